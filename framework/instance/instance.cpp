@@ -1,0 +1,184 @@
+#include "instance.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "../host/runtime.h"
+#include "errors.h"
+#include "os.h"
+
+namespace orca::instance {
+
+namespace os = orca::templates::platform::os;
+using params::ParamSpec;
+using params::PortBase;
+using params::Value;
+
+namespace {
+
+// "yes", "true", "on" or "1" after lower-casing, nothing else (no blanks, no other digit).
+bool switchedOn(const char* variable) {
+  std::string value;
+  if (!os::getEnvironment(variable, &value)) return false;
+  for (char& c : value)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return value == "yes" || value == "true" || value == "on" || value == "1";
+}
+
+// Any function of this library: its address finds the library's own file.
+void moduleAnchor() {}
+
+}  // namespace
+
+FgDsWrapperImpl::FgDsWrapperImpl(const AppletDefinition& applet) : definition(applet) {
+  draEnabled = switchedOn("ORCA_ENABLE_DRA");
+  moduleName = "none";
+  char path[261];
+  if (os::moduleFileName(reinterpret_cast<const void*>(&moduleAnchor), path, sizeof path)) {
+    std::string full(path);
+    std::size_t slash = full.find_last_of("\\/");
+    std::string directory = slash == std::string::npos ? std::string() : full.substr(0, slash);
+    std::string file = slash == std::string::npos ? full : full.substr(slash + 1);
+    std::size_t dot = file.rfind('.');
+    if (dot != std::string::npos) file.erase(dot);
+    if (!directory.empty() && !file.empty()) {
+      moduleName = file;
+      settingsFilePath = directory + os::pathSeparator() + "inspect.conf";
+      inspectSettings.readFile(settingsFilePath);
+    }
+  }
+  hapName = std::string(definition.name) + ".hap";
+  for (unsigned i = 0; i < definition.portCount; ++i) ports.push_back(definition.createPort(*this, i));
+  presetCaches();
+}
+
+FgDsWrapperImpl::~FgDsWrapperImpl() noexcept(false) = default;
+
+void FgDsWrapperImpl::presetCaches() {
+  for (auto& port : ports) {
+    for (const ParamSpec& spec : definition.parameters)
+      if (spec.slot >= 0 && port->offers(spec)) port->cached(spec.slot) = spec.initial;
+    for (const DefaultEntry& entry : definition.defaults)
+      for (const ParamSpec& spec : definition.parameters)
+        if (spec.id == entry.id && spec.slot >= 0 && port->offers(spec)) port->cached(spec.slot) = entry.value;
+  }
+}
+
+void FgDsWrapperImpl::buildRegistry() {
+  // Design access for every design item on request ("ORCA_ENABLE_DDSA") comes first;
+  // it belongs to the direct design access and is not built yet.
+  for (unsigned i = 0; i < ports.size(); ++i) parameterRegistry.mapPort(static_cast<int>(i), static_cast<int>(i));
+
+  if (definition.registrationOrder.empty()) {
+    for (const ParamSpec& spec : definition.parameters) parameterRegistry.addParameter(spec);
+  } else {
+    for (int id : definition.registrationOrder)
+      for (const ParamSpec& spec : definition.parameters)
+        if (spec.id == id) parameterRegistry.addParameter(spec);
+  }
+
+  if (draEnabled) {
+    void* hap = binding->hapHandle;
+    int n = host::registerCount(hap);
+    for (int i = 1; i <= n; ++i) {
+      const char* name = host::registerName(hap, i);
+      if (!name) continue;
+      parameterRegistry.addRegisterEntry(std::string("DRA_") + name,
+                                         host::registerAddress(hap, name) + errors::kDirectRegisterBase);
+    }
+  }
+  // Direct design access entries from "inspect.conf" follow here with the direct design access.
+
+  for (unsigned i = 0; i < ports.size(); ++i)
+    for (const ParamSpec& spec : definition.parameters)
+      if (ports[i]->offers(spec))
+        parameterRegistry.addDescription(static_cast<int>(i), spec.name, spec.hostAnswered ? "" : spec.description);
+
+  events.build(binding->hapHandle, definition.eventAliases);
+}
+
+void FgDsWrapperImpl::bindRegisters() { registerTable.bind(*binding); }
+
+void FgDsWrapperImpl::buildParameterInfo() {}
+
+void FgDsWrapperImpl::postInitialise() {
+  if (definition.postInitialise) definition.postInitialise(*this);
+}
+
+void FgDsWrapperImpl::writeDefaults() {
+  for (auto& port : ports)
+    for (const DefaultEntry& entry : definition.defaults) {
+      const ParamSpec* spec = parameterRegistry.find(entry.id);
+      if (spec && port->offers(*spec)) applyQuietly(*port, *spec, entry.value);
+    }
+}
+
+bool FgDsWrapperImpl::applyQuietly(PortBase& port, const ParamSpec& spec, Value value) {
+  if (!spec.set || spec.access == params::Access::ReadOnly) return false;
+  try {
+    spec.set(port, spec, value);
+    return true;
+  } catch (int) {
+    return false;
+  }
+}
+
+PortBase* FgDsWrapperImpl::portFor(unsigned portIndex) {
+  int process = 0;
+  if (!parameterRegistry.process(portIndex, &process)) return nullptr;
+  return process >= 0 && static_cast<std::size_t>(process) < ports.size() ? ports[static_cast<std::size_t>(process)].get()
+                                                                          : nullptr;
+}
+
+metadata::ParameterRecord* FgDsWrapperImpl::record(int port, int id) const {
+  auto table = portProperties.find(port);
+  if (table == portProperties.end()) return nullptr;
+  auto it = table->second.find(id);
+  return it == table->second.end() ? nullptr : it->second;
+}
+
+int FgDsWrapperImpl::getNrOfParameter() { return parameterRegistry.count(); }
+
+const char* FgDsWrapperImpl::getParameterName(int index) {
+  const char* name = parameterRegistry.nameAt(index);
+  binding->lastError = name ? 0 : errors::kInvalidParameter;
+  return name;
+}
+
+int FgDsWrapperImpl::getParameterId(int index) {
+  int id = parameterRegistry.idAt(index);
+  binding->lastError = id == errors::kInvalidParameter ? errors::kInvalidParameter : 0;
+  return id;
+}
+
+int FgDsWrapperImpl::getParameterIdByName(const char* name) {
+  int id = parameterRegistry.idByName(name);
+  binding->lastError = id == errors::kInvalidParameter ? errors::kInvalidParameter : 0;
+  return id;
+}
+
+std::uint64_t FgDsWrapperImpl::getEventMask(const char* name) {
+  std::uint64_t mask = events.mask(name);
+  binding->lastError = mask ? 0 : errors::kInvalidParameter;
+  return mask;
+}
+
+const char* FgDsWrapperImpl::getEventName(std::uint64_t mask) {
+  const char* name = events.name(mask);
+  binding->lastError = name ? 0 : errors::kInvalidParameter;
+  return name;
+}
+
+bool FgDsWrapperImpl::readConfigValues(config::Fg_ConfigFileParser&) { return false; }
+void FgDsWrapperImpl::writeConfigValues(config::Fg_ConfigFileParser&) {}
+
+int FgDsWrapperImpl::processChannelToDma(unsigned) {
+  throw std::runtime_error("processChannelToDma() is not implemented.");
+}
+int FgDsWrapperImpl::mapDmaToFormat(unsigned) { throw std::runtime_error("mapDmaToFormat() is not implemented."); }
+int FgDsWrapperImpl::setDmaAlignment(unsigned, int) {
+  throw std::runtime_error("setDmaAlignment() is not implemented.");
+}
+int FgDsWrapperImpl::getDmaAlignment(unsigned) { throw std::runtime_error("getDmaAlignment() is not implemented."); }
+
+}  // namespace orca::instance

@@ -1,0 +1,68 @@
+#include "registry.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "../instance/errors.h"
+
+namespace orca::params {
+
+bool Registry::process(unsigned port, int* out) const {
+  if (port > 0x7fffffffu) return false;
+  auto it = portMap.find(static_cast<int>(port));
+  if (it == portMap.end()) return false;
+  *out = it->second;
+  return true;
+}
+
+void Registry::addParameter(const ParamSpec& spec) {
+  names[spec.name] = spec.id;
+  index[count()] = spec.name;
+  auto at = std::lower_bound(byId.begin(), byId.end(), spec.id,
+                             [](const std::pair<int, const ParamSpec*>& e, int id) { return e.first < id; });
+  if (at != byId.end() && at->first == spec.id) at->second = &spec;
+  else byId.insert(at, {spec.id, &spec});
+}
+
+void Registry::addRegisterEntry(const std::string& name, int id) {
+  names[name] = id;
+  index[count()] = name;
+}
+
+void Registry::addDesignEntry(const std::string& name, int id) {
+  designAccess[name] = id;
+  index[count()] = name;
+}
+
+const char* Registry::nameAt(int i) const {
+  auto it = index.find(i);
+  return it == index.end() ? nullptr : it->second.c_str();
+}
+
+int Registry::idAt(int i) const {
+  auto it = index.find(i);
+  if (it == index.end()) return errors::kInvalidParameter;
+  auto name = names.find(it->second);
+  return name == names.end() ? errors::kInvalidParameter : name->second;
+}
+
+int Registry::idByName(const char* name) const {
+  if (!name || !*name) return errors::kInvalidParameter;
+  auto it = names.find(std::string_view(name));
+  return it == names.end() ? errors::kInvalidParameter : it->second;
+}
+
+const ParamSpec* Registry::find(int id) const {
+  auto at = std::lower_bound(byId.begin(), byId.end(), id,
+                             [](const std::pair<int, const ParamSpec*>& e, int key) { return e.first < key; });
+  return at != byId.end() && at->first == id ? at->second : nullptr;
+}
+
+const char* Registry::description(int port, const char* name) const {
+  auto table = descriptions.find(port);
+  if (table == descriptions.end() || !name) return nullptr;
+  auto it = table->second.find(std::string_view(name));
+  return it == table->second.end() ? nullptr : it->second.c_str();
+}
+
+}  // namespace orca::params

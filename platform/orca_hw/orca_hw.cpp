@@ -1,0 +1,507 @@
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../bitrun/bitrun.h"
+#include "simboard.h"
+
+namespace {
+
+constexpr std::uint32_t kBoardMagic = 0x4f524341;  // "ORCA"
+constexpr std::size_t kMaxText = 4096;
+
+struct Slot {
+  std::uint64_t bits = 0;
+  std::string text;
+};
+
+struct Register {
+  std::string name;
+  int width = 32;
+  bool writable = true;
+};
+
+struct Fault {
+  int write = 0;
+  int read = 0;
+};
+
+}  // namespace
+
+struct SimBoard {
+  std::uint32_t magic = kBoardMagic;
+  std::mutex mutex;
+  std::string design;
+  std::map<int, Register> registers;       // by address
+  std::map<std::string, int> addresses;    // register name -> address
+  std::map<int, Slot> store;               // register contents by address
+  std::map<std::string, Slot> named;       // design parameters, and presets before binding
+  std::map<std::string, Fault> faults;
+  std::set<std::string> hidden;
+  int failAllWrites = 0;
+  long countdown = 0;
+  int countdownCode = 0;
+  int handleFailure = 0;
+  std::map<std::pair<int, unsigned>, std::int64_t> hostParameters;
+  std::vector<SimAccess> log;
+  int handleFlags = -1;
+  int handles = 0;
+  int creations = 0;
+};
+
+namespace {
+
+// Registry of live boards, so that a stale or foreign handle is refused instead of used.
+std::mutex boardsMutex;
+std::set<SimBoard*> boards;
+
+bool alive(SimBoard* board) {
+  std::lock_guard<std::mutex> lock(boardsMutex);
+  return board && boards.count(board) && board->magic == kBoardMagic;
+}
+
+void copyName(char* target, std::size_t size, const std::string& name) {
+  std::size_t n = name.size() < size - 1 ? name.size() : size - 1;
+  std::memcpy(target, name.data(), n);
+  target[n] = '\0';
+}
+
+std::string nameAt(SimBoard* b, int address) {
+  auto it = b->registers.find(address);
+  return it == b->registers.end() ? std::string() : it->second.name;
+}
+
+// Injected faults for one access; 0 when it may proceed. Caller holds the board mutex.
+int injected(SimBoard* b, const std::string& name, bool write) {
+  if (b->countdown > 0 && --b->countdown == 0) return b->countdownCode;
+  if (write && b->failAllWrites) return b->failAllWrites;
+  auto it = b->faults.find(name);
+  if (it != b->faults.end()) {
+    int code = write ? it->second.write : it->second.read;
+    if (code) return code;
+  }
+  return 0;
+}
+
+void record(SimBoard* b, int kind, bool write, int address, int id, const std::string& name, unsigned port,
+            int type, int result, const Slot& value) {
+  SimAccess e{};
+  e.kind = kind;
+  e.write = write ? 1 : 0;
+  e.address = address;
+  e.id = id;
+  e.port = port;
+  e.type = type;
+  e.result = result;
+  e.value = value.bits;
+  if (type == 5) std::memcpy(&e.real, &value.bits, sizeof e.real);
+  copyName(e.name, sizeof e.name, name);
+  copyName(e.text, sizeof e.text, value.text);
+  b->log.push_back(e);
+}
+
+// Typed value <-> slot. Type codes: 2 = 32-bit, 3 and 4 = 64-bit, 5 = double, 6 = text.
+int fromBuffer(const void* value, int type, Slot* slot) {
+  if (!value) return SIM_ERR_NULL_VALUE;
+  switch (type) {
+    case 2: {
+      std::uint32_t v;
+      std::memcpy(&v, value, sizeof v);
+      slot->bits = v;
+      return 0;
+    }
+    case 3: case 4: case 5:
+      std::memcpy(&slot->bits, value, sizeof slot->bits);
+      return 0;
+    case 6: {
+      const char* text = static_cast<const char*>(value);
+      slot->text.assign(text, strnlen(text, kMaxText));
+      return 0;
+    }
+    default:
+      return SIM_ERR_BAD_TYPE;
+  }
+}
+
+int toBuffer(const Slot& slot, int type, void* value) {
+  if (!value) return SIM_ERR_NULL_VALUE;
+  switch (type) {
+    case 2: {
+      auto v = static_cast<std::uint32_t>(slot.bits);
+      std::memcpy(value, &v, sizeof v);
+      return 0;
+    }
+    case 3: case 4: case 5:
+      std::memcpy(value, &slot.bits, sizeof slot.bits);
+      return 0;
+    case 6:
+      std::memcpy(value, slot.text.c_str(), slot.text.size() + 1);
+      return 0;
+    default:
+      return SIM_ERR_BAD_TYPE;
+  }
+}
+
+Slot* findSlot(SimBoard* b, const char* name) {
+  auto a = b->addresses.find(name);
+  if (a != b->addresses.end()) return &b->store[a->second];
+  auto n = b->named.find(name);
+  return n == b->named.end() ? nullptr : &n->second;
+}
+
+// Where a preset goes: the register of that name, or (before binding, or for design
+// parameters) the named store.
+Slot* presetSlot(SimBoard* b, const char* name) {
+  auto a = b->addresses.find(name);
+  if (a != b->addresses.end()) return &b->store[a->second];
+  return &b->named[name];
+}
+
+}  // namespace
+
+extern "C" {
+
+SimBoard* simBoardCreate(void) {
+  auto* board = new SimBoard;
+  std::lock_guard<std::mutex> lock(boardsMutex);
+  boards.insert(board);
+  return board;
+}
+
+void simBoardDestroy(SimBoard* board) {
+  {
+    std::lock_guard<std::mutex> lock(boardsMutex);
+    if (!board || !boards.erase(board)) return;
+  }
+  board->magic = 0;
+  delete board;
+}
+
+int simBoardBindDesign(SimBoard* board, void* hap) {
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  const char* design = hapDesignName(hap);
+  if (!design) return SIM_ERR_NO_REGISTER;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  // Rebinding the same design keeps what the hardware holds, as a reopened board would.
+  if (board->design == design) return 0;
+  board->design = design;
+  board->registers.clear();
+  board->addresses.clear();
+  board->store.clear();
+  int count = hapRegisterCount(hap);
+  for (int i = 1; i <= count; ++i) {
+    const char* name = hapRegisterName(hap, i);
+    if (!name) continue;
+    int address = hapRegisterAddress(hap, name);
+    Register r{name, hapRegisterWidth(hap, address), hapRegisterWritable(hap, address) != 0};
+    Slot slot;
+    HapValue init{};
+    if (hapRegisterInit(hap, address, &init)) {
+      if (init.kind == 1) slot.bits = init.integer;
+      if (init.kind == 2) std::memcpy(&slot.bits, &init.real, sizeof slot.bits);
+      if (init.kind == 3 && init.text) slot.text = init.text;
+    }
+    board->registers[address] = r;
+    board->addresses[name] = address;
+    board->store[address] = slot;
+  }
+  // Design parameters start at their initial values; earlier presets win over both.
+  std::map<std::string, Slot> presets;
+  presets.swap(board->named);
+  for (int i = 0;; ++i) {
+    const HapItemRecord* item = hapItem(hap, i);
+    if (!item) break;
+    if (!item->parameter) continue;
+    Slot slot;
+    const HapValue& init = item->parameter->init;
+    if (init.kind == 1) slot.bits = init.integer;
+    if (init.kind == 2) std::memcpy(&slot.bits, &init.real, sizeof slot.bits);
+    if (init.kind == 3 && init.text) slot.text = init.text;
+    board->named[item->name] = slot;
+  }
+  for (auto& preset : presets) *presetSlot(board, preset.first.c_str()) = preset.second;
+  return 0;
+}
+
+int simBoardAddress(SimBoard* board, const char* name) {
+  if (!alive(board) || !name) return -1;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  auto it = board->addresses.find(name);
+  return it == board->addresses.end() ? -1 : it->second;
+}
+
+int simPresetInteger(SimBoard* board, const char* name, std::uint64_t value) {
+  if (!alive(board) || !name) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  presetSlot(board, name)->bits = value;
+  return 0;
+}
+
+int simPresetReal(SimBoard* board, const char* name, double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return simPresetInteger(board, name, bits);
+}
+
+int simPresetText(SimBoard* board, const char* name, const char* text) {
+  if (!alive(board) || !name || !text) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  presetSlot(board, name)->text = text;
+  return 0;
+}
+
+int simPeekInteger(SimBoard* board, const char* name, std::uint64_t* value) {
+  if (!alive(board) || !name || !value) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  Slot* slot = findSlot(board, name);
+  if (!slot) return SIM_ERR_NO_REGISTER;
+  *value = slot->bits;
+  return 0;
+}
+
+int simPeekReal(SimBoard* board, const char* name, double* value) {
+  std::uint64_t bits = 0;
+  int result = value ? simPeekInteger(board, name, &bits) : SIM_ERR_NULL_VALUE;
+  if (result == 0) std::memcpy(value, &bits, sizeof bits);
+  return result;
+}
+
+int simPeekText(SimBoard* board, const char* name, char* buffer, std::size_t size) {
+  if (!alive(board) || !name || !buffer || size == 0) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  Slot* slot = findSlot(board, name);
+  if (!slot) return SIM_ERR_NO_REGISTER;
+  copyName(buffer, size, slot->text);
+  return 0;
+}
+
+int simPeekAddress(SimBoard* board, int address, std::uint64_t* value) {
+  if (!alive(board) || !value) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  auto it = board->store.find(address);
+  if (it == board->store.end()) return SIM_ERR_NO_REGISTER;
+  *value = it->second.bits;
+  return 0;
+}
+
+void simFailRegister(SimBoard* board, const char* name, int directions, int code) {
+  if (!alive(board) || !name) return;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  Fault& fault = board->faults[name];
+  if (directions & 1) fault.write = code;
+  if (directions & 2) fault.read = code;
+}
+
+void simFailAccessNumber(SimBoard* board, long n, int code) {
+  if (!alive(board)) return;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  board->countdown = n > 0 ? n : 0;
+  board->countdownCode = code;
+}
+
+void simFailAllWrites(SimBoard* board, int code) {
+  if (!alive(board)) return;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  board->failAllWrites = code;
+}
+
+void simFailHandleCreation(SimBoard* board, int code) {
+  if (!alive(board)) return;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  board->handleFailure = code;
+}
+
+void simHideName(SimBoard* board, const char* name) {
+  if (!alive(board) || !name) return;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  board->hidden.insert(name);
+}
+
+void simClearFaults(SimBoard* board) {
+  if (!alive(board)) return;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  board->faults.clear();
+  board->hidden.clear();
+  board->failAllWrites = 0;
+  board->countdown = 0;
+  board->handleFailure = 0;
+}
+
+void simSetHostParameter(SimBoard* board, int id, unsigned port, std::int64_t value) {
+  if (!alive(board)) return;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  board->hostParameters[{id, port}] = value;
+}
+
+int simGetHostParameter(SimBoard* board, int id, unsigned port, std::int64_t* value) {
+  if (!alive(board) || !value) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  auto it = board->hostParameters.find({id, port});
+  if (it == board->hostParameters.end()) return SIM_ERR_NO_REGISTER;
+  *value = it->second;
+  return 0;
+}
+
+int simLogCount(SimBoard* board) {
+  if (!alive(board)) return 0;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return static_cast<int>(board->log.size());
+}
+
+int simLogEntry(SimBoard* board, int index, SimAccess* entry) {
+  if (!alive(board) || !entry) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  if (index < 0 || index >= static_cast<int>(board->log.size())) return SIM_ERR_NO_REGISTER;
+  *entry = board->log[static_cast<std::size_t>(index)];
+  return 0;
+}
+
+void simLogClear(SimBoard* board) {
+  if (!alive(board)) return;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  board->log.clear();
+}
+
+int simHandleFlags(SimBoard* board) {
+  if (!alive(board)) return -1;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return board->handleFlags;
+}
+
+int simHandleCount(SimBoard* board) {
+  if (!alive(board)) return 0;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return board->handles;
+}
+
+int simHandleCreations(SimBoard* board) {
+  if (!alive(board)) return 0;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return board->creations;
+}
+
+int simHostRegisterWrite(SimBoard* board, int address, const void* value, int type, unsigned port) {
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  std::string name = nameAt(board, address);
+  Slot incoming;
+  int result = fromBuffer(value, type, &incoming);
+  auto reg = board->registers.find(address);
+  if (result == 0 && reg == board->registers.end()) result = SIM_ERR_NO_REGISTER;
+  if (result == 0 && !reg->second.writable) result = SIM_ERR_READ_ONLY;
+  if (result == 0) result = injected(board, name, true);
+  if (result == 0) {
+    Slot& slot = board->store[address];
+    if (type == 6) slot.text = incoming.text;
+    else slot.bits = incoming.bits;
+  }
+  record(board, SIM_ACCESS_REGISTER, true, address, 0, name, port, type, result, incoming);
+  return result;
+}
+
+int simHostRegisterRead(SimBoard* board, int address, void* value, int type, unsigned port) {
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  std::string name = nameAt(board, address);
+  int result = board->registers.count(address) ? 0 : SIM_ERR_NO_REGISTER;
+  if (result == 0 && !value) result = SIM_ERR_NULL_VALUE;
+  if (result == 0 && type != 2 && type != 3 && type != 4 && type != 5 && type != 6) result = SIM_ERR_BAD_TYPE;
+  if (result == 0) result = injected(board, name, false);
+  Slot seen;
+  if (result == 0) {
+    seen = board->store[address];
+    result = toBuffer(seen, type, value);
+  }
+  record(board, SIM_ACCESS_REGISTER, false, address, 0, name, port, type, result, seen);
+  return result;
+}
+
+int simHostNamedWrite(SimBoard* board, const char* name, int id, const void* value, int type, unsigned port) {
+  if (!alive(board) || !name) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  Slot incoming;
+  int result = fromBuffer(value, type, &incoming);
+  if (result == 0) result = injected(board, name, true);
+  if (result == 0) {
+    Slot& slot = board->named[name];
+    if (type == 6) slot.text = incoming.text;
+    else slot.bits = incoming.bits;
+  }
+  record(board, SIM_ACCESS_DESIGN_PARAMETER, true, -1, id, name, port, type, result, incoming);
+  return result;
+}
+
+int simHostNamedRead(SimBoard* board, const char* name, int id, void* value, int type, unsigned port) {
+  if (!alive(board) || !name) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  int result = injected(board, name, false);
+  Slot seen = board->named[name];
+  if (result == 0) result = toBuffer(seen, type, value);
+  record(board, SIM_ACCESS_DESIGN_PARAMETER, false, -1, id, name, port, type, result, seen);
+  return result;
+}
+
+void simHostRecord(SimBoard* board, const SimAccess* entry) {
+  if (!alive(board) || !entry) return;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  board->log.push_back(*entry);
+}
+
+int simHostTakeHandleFailure(SimBoard* board) {
+  if (!alive(board)) return 0;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  int code = board->handleFailure;
+  board->handleFailure = 0;
+  return code;
+}
+
+void simHostNoteHandle(SimBoard* board, int flags, int delta) {
+  if (!alive(board)) return;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  if (delta > 0) {
+    board->handleFlags = flags;
+    ++board->creations;
+  }
+  board->handles += delta;
+}
+
+int simHostIsHidden(SimBoard* board, const char* name) {
+  if (!alive(board) || !name) return 0;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return board->hidden.count(name) ? 1 : 0;
+}
+
+int simHostIsBoard(SimBoard* board) { return alive(board) ? 1 : 0; }
+
+int hwWriteRegister(void* handle, int address, std::uint64_t value) {
+  auto* board = static_cast<SimBoard*>(handle);
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  std::string name = nameAt(board, address);
+  int result = injected(board, name, true);
+  Slot incoming;
+  incoming.bits = value;
+  if (result == 0) board->store[address].bits = value;
+  record(board, SIM_ACCESS_RAW, true, address, 0, name, 0, 0, result, incoming);
+  return result;
+}
+
+int hwReadRegister(void* handle, int address, std::uint64_t* value) {
+  auto* board = static_cast<SimBoard*>(handle);
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  if (!value) return SIM_ERR_NULL_VALUE;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  std::string name = nameAt(board, address);
+  int result = injected(board, name, false);
+  Slot seen;
+  if (result == 0) {
+    seen = board->store[address];
+    *value = seen.bits;
+  }
+  record(board, SIM_ACCESS_RAW, false, address, 0, name, 0, 0, result, seen);
+  return result;
+}
+}

@@ -1,0 +1,77 @@
+#include "applet_library.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "os.h"
+
+namespace orca::test {
+
+namespace os = orca::templates::platform::os;
+
+namespace {
+void anchor() {}
+}  // namespace
+
+std::string binaryDirectory() {
+  char path[4096];
+  if (os::moduleFileName(reinterpret_cast<const void*>(&anchor), path, sizeof path)) {
+    std::string full(path);
+    std::size_t slash = full.find_last_of("\\/");
+    if (slash != std::string::npos) return full.substr(0, slash);
+  }
+  std::string fromEnvironment;
+  return os::getEnvironment("ORCA_BIN_DIR", &fromEnvironment) ? fromEnvironment : ".";
+}
+
+std::string joinPath(const std::string& directory, const std::string& file) {
+  return directory + os::pathSeparator() + file;
+}
+
+AppletLibrary::AppletLibrary(const std::string& name, const std::string& directory) {
+  std::string path = joinPath(directory, os::pluginFileName(name.c_str()));
+  library = os::loadLibrary(path.c_str());
+  if (!library) {
+    std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), os::lastLoaderError().c_str());
+    std::abort();
+  }
+#define ORCA_RESOLVE(fn) exports.fn = reinterpret_cast<decltype(exports.fn)>(os::findSymbol(library, #fn))
+  ORCA_RESOLVE(Std_entry);
+  ORCA_RESOLVE(Info);
+  ORCA_RESOLVE(Fg_setParameterWithType);
+  ORCA_RESOLVE(Fg_getParameterWithType);
+  ORCA_RESOLVE(Fg_getNrOfParameter);
+  ORCA_RESOLVE(Fg_getParameterName);
+  ORCA_RESOLVE(Fg_getParameterId);
+  ORCA_RESOLVE(Fg_getParameterIdByName);
+  ORCA_RESOLVE(Fg_getEventMask);
+  ORCA_RESOLVE(Fg_getEventName);
+  ORCA_RESOLVE(Fg_getParameterInfo);
+  ORCA_RESOLVE(Fg_getParameterInfoXML);
+  ORCA_RESOLVE(Fg_saveConfig);
+  ORCA_RESOLVE(Fg_loadConfig);
+  ORCA_RESOLVE(Fg_AcquireEx);
+  ORCA_RESOLVE(Fg_stopAcquireEx);
+  ORCA_RESOLVE(Fg_getLastPicNumberEx);
+  ORCA_RESOLVE(Fg_getLastPicNumberBlockingEx);
+  ORCA_RESOLVE(Fg_getStatusEx);
+  ORCA_RESOLVE(Fg_getAppletId);
+  ORCA_RESOLVE(Fg_FreeGrabber);
+  ORCA_RESOLVE(Fg_getLastErrorNumber);
+  ORCA_RESOLVE(Fg_AllocShading);
+  ORCA_RESOLVE(Fg_FreeShading);
+  ORCA_RESOLVE(Shad_SetSubValueLine);
+  ORCA_RESOLVE(Shad_SetMultValueLine);
+  ORCA_RESOLVE(Shad_SetFixedPatternNoiseLine);
+  ORCA_RESOLVE(Shad_GetMaxLine);
+  ORCA_RESOLVE(Shad_GetAccess);
+  ORCA_RESOLVE(Shad_FreeAccess);
+  ORCA_RESOLVE(Shad_WriteActLine);
+#undef ORCA_RESOLVE
+}
+
+AppletLibrary::~AppletLibrary() { os::unloadLibrary(library); }
+
+void* AppletLibrary::symbol(const char* name) const { return os::findSymbol(library, name); }
+
+}  // namespace orca::test
