@@ -22,16 +22,10 @@ union Value {
   double f64;
   std::uint64_t u64;
   constexpr Value() : u64(0) {}
-  static constexpr Value ofInt(std::int64_t v) {
-    Value x;
-    x.u32 = static_cast<std::uint32_t>(v);
-    return x;
-  }
-  static constexpr Value ofDouble(double v) {
-    Value x;
-    x.f64 = v;
-    return x;
-  }
+  constexpr explicit Value(std::uint32_t v) : u32(v) {}
+  constexpr explicit Value(double v) : f64(v) {}
+  static constexpr Value ofInt(std::int64_t v) { return Value(static_cast<std::uint32_t>(v)); }
+  static constexpr Value ofDouble(double v) { return Value(v); }
 };
 
 // An enumeration entry: display text, value, symbolic name. One list validates values,

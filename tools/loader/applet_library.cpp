@@ -5,7 +5,7 @@
 
 #include "os.h"
 
-namespace orca::test {
+namespace orca::loader {
 
 namespace os = orca::templates::platform::os;
 
@@ -74,4 +74,4 @@ AppletLibrary::~AppletLibrary() { os::unloadLibrary(library); }
 
 void* AppletLibrary::symbol(const char* name) const { return os::findSymbol(library, name); }
 
-}  // namespace orca::test
+}  // namespace orca::loader

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Builds every configuration and runs every test: Linux, Linux with ASan+UBSan,
+# Linux with TSan, and the Windows x64 build under Wine. Ends with each run's summary.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup-debian.sh" || exit 1
+jobs=$(nproc 2>/dev/null || echo 2)
+status=0
+summary=""
+for config in linux asan tsan windows; do
+  echo "=== $config: build"
+  if ! "$root/scripts/build.sh" $config; then
+    summary="$summary\n$config: BUILD FAILED"
+    status=1
+    continue
+  fi
+  echo "=== $config: tests"
+  dir="$root/build/$config"
+  run=""
+  case $config in
+    # TSan needs a fixed memory layout on kernels with high mmap randomisation.
+    tsan) command -v setarch >/dev/null && run="setarch $(uname -m) -R" ;;
+    windows) export WINEPREFIX="$dir/wineprefix" ;;
+  esac
+  log="$dir/ctest.log"
+  # shellcheck disable=SC2086
+  $run ctest --test-dir "$dir" --output-on-failure -j "$jobs" 2>&1 | tee "$log"
+  result=$(grep -E 'tests passed|tests failed' "$log" | tail -n 1)
+  if ! grep -q '100% tests passed' "$log"; then status=1; fi
+  summary="$summary\n$config: ${result:-no test summary}"
+done
+if [ -n "${WINEPREFIX:-}" ] && command -v wineserver >/dev/null 2>&1; then wineserver -k 2>/dev/null || true; fi
+echo "=== summary"
+printf "%b\n" "$summary"
+exit $status

@@ -1,0 +1,130 @@
+// Testlet: an applet made only of tables, for the framework's tests. Three ports, a
+// bank that only ports 0 and 2 serve, a double, a read-only register value, a host
+// answered parameter, its own registration order, a default and an event alias. It
+// shows that nothing in the framework is shaped after one deliverable.
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "../../framework/instance/applet_definition.h"
+#include "../../framework/instance/errors.h"
+#include "../../framework/instance/instance.h"
+#include "../../framework/params/common_handlers.h"
+
+extern "C" const unsigned char orcaHapImage_begin[];
+extern "C" const unsigned char orcaHapImage_end[];
+extern "C" const unsigned char orcaIcon_begin[];
+extern "C" const unsigned char orcaIcon_end[];
+
+namespace orca::testlet {
+namespace {
+
+using params::Form;
+using params::ParamSpec;
+using params::PortBase;
+using params::Value;
+
+enum Id { TL_GAIN = 5, TL_RATIO = 7, TL_STATUS = 9, TL_REENTER = 11, TL_ADD = 13, TL_DMAS = 3050, TL_TIMEOUT = 600 };
+enum Slot { kGain, kRatio, kTotal, kTimeout, kSlots };
+
+class TestletPort : public PortBase {
+ public:
+  TestletPort(instance::FgDsWrapperImpl& owner, unsigned index)
+      : PortBase(owner, index, index == 1 ? 1u : 3u, values, kSlots) {
+    const std::string p = "Testlet_Port" + std::to_string(index) + "_";
+    gain = declare(p + "Gain");
+    total = declare(p + "Total");
+    ratio = declare("Testlet_Ratio");
+    status = declare("Testlet_Status");
+  }
+  params::RegisterRef gain, total, ratio, status;
+
+ private:
+  Value values[kSlots];
+};
+
+TestletPort& of(PortBase& port) { return static_cast<TestletPort&>(port); }
+
+void setGain(PortBase& port, const ParamSpec& spec, Value v) {
+  if (v.u32 > 100) params::raise(errors::kOutOfRange);
+  params::CacheRestore restore(port.cached(spec.slot));
+  port.cached(spec.slot) = v;
+  port.write(of(port).gain, v.u32);
+  restore.commit();
+}
+
+void setRatio(PortBase& port, const ParamSpec& spec, Value v) {
+  params::CacheRestore restore(port.cached(spec.slot));
+  port.cached(spec.slot) = v;
+  port.writeValue(of(port).ratio, &v.f64, errors::kTypeDouble);
+  restore.commit();
+}
+
+void getStatus(PortBase& port, const ParamSpec&, void* buffer) {
+  std::uint32_t value = port.read(of(port).status);
+  std::memcpy(buffer, &value, sizeof value);
+}
+
+// Adds to a running total: a cached value read, changed and written back, so two
+// unserialised callers would lose updates.
+void addToTotal(PortBase& port, const ParamSpec& spec, Value v) {
+  std::uint32_t total = port.cached(spec.slot).u32;
+  for (volatile int spin = 0; spin < 200; spin = spin + 1) {
+  }
+  port.cached(spec.slot).u32 = total + v.u32;
+  port.write(of(port).total, total + v.u32);
+}
+
+// A handler that wrongly goes through the dispatch again.
+void reenter(PortBase& port, const ParamSpec&, Value v) {
+  port.instance().setParameterWithType(TL_GAIN, &v.u32, port.index(), errors::kTypeUInt32);
+}
+
+constexpr ParamSpec kParameters[] = {
+    params::param(ORCA_PARAM(TL_TIMEOUT), Form::Int32).cachedIn(kTimeout).handledBy(params::setTimeout, params::getCached),
+    params::param(ORCA_PARAM(TL_GAIN), Form::Int32).cachedIn(kGain).handledBy(setGain, params::getCached)
+        .describedAs("Gain of the port."),
+    params::param(ORCA_PARAM(TL_RATIO), Form::Double).inBank(1).cachedIn(kRatio)
+        .handledBy(setRatio, params::getCached).describedAs("Ratio, ports 0 and 2 only.")
+        .startsAt(Value::ofDouble(0.5)),
+    params::param(ORCA_PARAM(TL_STATUS), Form::Int32).readOnly().readBy(getStatus).describedAs("Status word."),
+    params::param(ORCA_PARAM(TL_REENTER), Form::Int32).handledBy(reenter, nullptr),
+    params::param(ORCA_PARAM(TL_ADD), Form::Int32).cachedIn(kTotal).handledBy(addToTotal, params::getCached),
+    params::param(ORCA_PARAM(TL_DMAS), Form::Int32).answeredByHost(),
+};
+
+// Enumerated in another order than declared.
+constexpr int kOrder[] = {TL_STATUS, TL_GAIN, TL_RATIO, TL_TIMEOUT, TL_REENTER, TL_ADD, TL_DMAS};
+
+constexpr instance::DefaultEntry kDefaults[] = {{TL_GAIN, Value::ofInt(10)}, {TL_TIMEOUT, Value::ofInt(77)}};
+
+constexpr params::EventAlias kAliases[] = {{"TL_EVENT_B", "Testlet_EventB"}, {"TL_MISSING", "Testlet_NoSuchEvent"}};
+
+constexpr params::EnumEntry kLevels[] = {{"Low", 0, "TL_LOW"}, {"High", 1, "TL_HIGH"}};
+const params::EnumList kLevelList(kLevels);
+const params::EnumList* const kConstants[] = {&kLevelList};
+
+std::unique_ptr<PortBase> createPort(instance::FgDsWrapperImpl& owner, unsigned index) {
+  return std::make_unique<TestletPort>(owner, index);
+}
+
+const instance::AppletDefinition kTestlet = {
+    "Testlet",
+    "0.1",
+    instance::FlagBit0::SkipsDefaults,
+    {orcaHapImage_begin, orcaHapImage_end},
+    {"Framework test applet", "Tests", "class=test", "0.1", "0.1.0", "00000000-0000-4000-8000-000000000001",
+     "00000000-0000-4000-8000-000000000002", {orcaIcon_begin, orcaIcon_end}, 0, kConstants},
+    kParameters,
+    kOrder,
+    3,
+    createPort,
+    kDefaults,
+    nullptr,
+    kAliases,
+};
+
+}  // namespace
+}  // namespace orca::testlet
+
+const orca::instance::AppletDefinition& orca::instance::applet() { return orca::testlet::kTestlet; }

@@ -1,0 +1,32 @@
+#include "error_text.h"
+
+namespace orca::loader {
+
+const char* errorText(int code) {
+  switch (code) {
+    case 0: return "success";
+    case -1: return "shading buffer not available";
+    case -12: return "host function or host handle missing, or parameter is read-only";
+    case -60: return "software trigger still busy";
+    case -100: return "hardware applet image could not be opened, or the host gave no handle";
+    case -500: return "buffer too small or out of memory";
+    case -2001: return "null instance";
+    case -2031: return "host library missing or value not supported";
+    case -2070: return "invalid parameter, port, index or name";
+    case -2075: return "no parameter information, or simulator speed mode invalid";
+    case -2076: return "configuration file missing or not named .mcf";
+    case -2078: return "downscale does not fit the trigger period";
+    case -2079: return "rate, delay or width does not fit the trigger period";
+    case -2130: return "not provided by this applet";
+    case -2140: return "trigger mode is not the software mode";
+    case -2141: return "trigger is not active";
+    case -5000: return "configuration file could not be loaded";
+    case -5001: return "configuration file could not be written";
+    case -6000: return "value out of range";
+    case -7080: return "region not aligned to whole bytes";
+    case -8000: return "key not found";
+    default: return code < -3000 && code > -5000 ? "error of the simulated board or host" : "unknown error";
+  }
+}
+
+}  // namespace orca::loader

@@ -1,0 +1,8 @@
+#include "status.h"
+
+#include "acquisition_port.h"
+#include "param_ids.h"
+
+namespace orca::acquisition {
+
+}  // namespace orca::acquisition
