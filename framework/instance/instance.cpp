@@ -30,17 +30,21 @@ void moduleAnchor() {}
 
 }  // namespace
 
+void splitModulePath(const std::string& path, std::string* directory, std::string* baseName) {
+  std::size_t slash = path.find_last_of("\\/");
+  *directory = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  *baseName = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::size_t dot = baseName->rfind('.');
+  if (dot != std::string::npos) baseName->erase(dot);
+}
+
 FgDsWrapperImpl::FgDsWrapperImpl(const AppletDefinition& applet) : definition(applet) {
   draEnabled = switchedOn("ORCA_ENABLE_DRA");
   moduleName = "none";
   char path[261];
   if (os::moduleFileName(reinterpret_cast<const void*>(&moduleAnchor), path, sizeof path)) {
-    std::string full(path);
-    std::size_t slash = full.find_last_of("\\/");
-    std::string directory = slash == std::string::npos ? std::string() : full.substr(0, slash);
-    std::string file = slash == std::string::npos ? full : full.substr(slash + 1);
-    std::size_t dot = file.rfind('.');
-    if (dot != std::string::npos) file.erase(dot);
+    std::string directory, file;
+    splitModulePath(path, &directory, &file);
     if (!directory.empty() && !file.empty()) {
       moduleName = file;
       settingsFilePath = directory + os::pathSeparator() + "inspect.conf";

@@ -18,6 +18,10 @@
 
 namespace orca::instance {
 
+// Splits a module's file path at its last '\\' or '/' and cuts the file name at its
+// last '.': "dir/Twin.port.so" gives directory "dir" and base name "Twin.port".
+void splitModulePath(const std::string& path, std::string* directory, std::string* baseName);
+
 class FgDsWrapperImpl : public FgDsWrapper {
  public:
   explicit FgDsWrapperImpl(const AppletDefinition& definition);

@@ -11,8 +11,13 @@ namespace orca::templates::platform::os {
 // Dynamic libraries. load() uses the platform's standard search order for a bare
 // file name; every function returns null on failure.
 void* loadLibrary(const char* fileName);
+// As loadLibrary, but the library's symbols also serve libraries loaded later (what a
+// host process does with the host library on Linux; the same as loadLibrary on Windows).
+void* loadLibraryGlobally(const char* fileName);
 void* findSymbol(void* library, const char* name);
 void unloadLibrary(void* library);
+// Whether a library of that file name is loaded in the process (without loading it).
+bool libraryLoaded(const char* fileName);
 // Text of the last loader failure, for diagnostics of tools and tests.
 std::string lastLoaderError();
 

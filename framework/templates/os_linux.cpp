@@ -15,12 +15,22 @@ void* loadLibrary(const char* fileName) {
   return fileName ? dlopen(fileName, RTLD_NOW | RTLD_LOCAL) : nullptr;
 }
 
+void* loadLibraryGlobally(const char* fileName) {
+  return fileName ? dlopen(fileName, RTLD_NOW | RTLD_GLOBAL) : nullptr;
+}
+
 void* findSymbol(void* library, const char* name) {
   return library && name ? dlsym(library, name) : nullptr;
 }
 
 void unloadLibrary(void* library) {
   if (library) dlclose(library);
+}
+
+bool libraryLoaded(const char* fileName) {
+  void* handle = fileName ? dlopen(fileName, RTLD_NOW | RTLD_NOLOAD) : nullptr;
+  if (handle) dlclose(handle);
+  return handle != nullptr;
 }
 
 std::string lastLoaderError() {

@@ -10,6 +10,8 @@ void* loadLibrary(const char* fileName) {
   return fileName ? reinterpret_cast<void*>(LoadLibraryA(fileName)) : nullptr;
 }
 
+void* loadLibraryGlobally(const char* fileName) { return loadLibrary(fileName); }
+
 void* findSymbol(void* library, const char* name) {
   if (!library || !name) return nullptr;
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
@@ -18,6 +20,8 @@ void* findSymbol(void* library, const char* name) {
 void unloadLibrary(void* library) {
   if (library) FreeLibrary(static_cast<HMODULE>(library));
 }
+
+bool libraryLoaded(const char* fileName) { return fileName && GetModuleHandleA(fileName) != nullptr; }
 
 std::string lastLoaderError() { return "error " + std::to_string(GetLastError()); }
 

@@ -284,6 +284,7 @@ int accessHostParameter(Host* host, const HostParameter& p, bool write, void* va
   if (port >= host->dmas.size()) result = HOST_ERR_INVALID_PORT;
   else if (type != 2 && type != 3 && type != 4) result = HOST_ERR_INVALID_VALUE;
   else if (write && !p.writable) result = HOST_ERR_READ_ONLY;
+  if (result == 0) result = simHostFault(host->board, ("#" + std::to_string(p.id)).c_str(), write ? 1 : 0);
   if (result == 0 && write) {
     if (type == 2) {
       std::uint32_t in;
@@ -455,6 +456,11 @@ std::int64_t Fg_getStatusEx(void* handle, int parameter, std::int64_t, unsigned 
 int Fg_FreeGrabber(void* handle) {
   Host* host = valid(handle);
   if (!host) return HOST_ERR_INVALID_HANDLE;
+#if !defined(GRABHOST_WITHOUT_ACQUISITION)
+  // Freeing stops what still runs, through the host's own exported function.
+  for (unsigned dma = 0; dma < host->dmas.size(); ++dma)
+    if (host->dmas[dma].running) Fg_stopAcquireEx(handle, dma, nullptr, 0);
+#endif
   {
     std::lock_guard<std::mutex> lock(hostsMutex);
     hosts.erase(host);

@@ -476,6 +476,14 @@ int simHostIsHidden(SimBoard* board, const char* name) {
 
 int simHostIsBoard(SimBoard* board) { return alive(board) ? 1 : 0; }
 
+int simHostFault(SimBoard* board, const char* name, int write) {
+  if (!alive(board) || !name) return 0;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  auto it = board->faults.find(name);
+  if (it == board->faults.end()) return 0;
+  return write ? it->second.write : it->second.read;
+}
+
 int hwWriteRegister(void* handle, int address, std::uint64_t value) {
   auto* board = static_cast<SimBoard*>(handle);
   if (!alive(board)) return SIM_ERR_BAD_BOARD;

@@ -62,7 +62,8 @@ ORCA_HW_API int simPeekReal(SimBoard* board, const char* name, double* value);
 ORCA_HW_API int simPeekText(SimBoard* board, const char* name, char* buffer, std::size_t size);
 ORCA_HW_API int simPeekAddress(SimBoard* board, int address, std::uint64_t* value);
 
-// Faults. directions: 1 writes, 2 reads, 3 both; code 0 removes the fault.
+// Faults. directions: 1 writes, 2 reads, 3 both; code 0 removes the fault. The host's
+// own parameters are named "#" and their identifier ("#600" is the timeout).
 ORCA_HW_API void simFailRegister(SimBoard* board, const char* name, int directions, int code);
 // The n-th register access from now (1 = the next one) fails with code, once.
 ORCA_HW_API void simFailAccessNumber(SimBoard* board, long n, int code);
@@ -97,4 +98,6 @@ ORCA_HW_API int simHostTakeHandleFailure(SimBoard* board);  // the pending code,
 ORCA_HW_API void simHostNoteHandle(SimBoard* board, int flags, int delta);
 ORCA_HW_API int simHostIsHidden(SimBoard* board, const char* name);
 ORCA_HW_API int simHostIsBoard(SimBoard* board);
+// The injected fault for an access by name (host parameters: "#<id>"), 0 when none.
+ORCA_HW_API int simHostFault(SimBoard* board, const char* name, int write);
 }

@@ -1,6 +1,7 @@
 #include "environment.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -24,7 +25,9 @@ ScopedEnvironment::~ScopedEnvironment() {
 
 ScratchDirectory::ScratchDirectory(const std::string& name) : previous(os::currentDirectory()) {
   full = joinPath(previous, name);
-  os::makeDirectory(full.c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(full, ignored);
+  std::filesystem::create_directories(full, ignored);
   os::changeDirectory(full.c_str());
 }
 

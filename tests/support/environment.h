@@ -19,7 +19,7 @@ class ScopedEnvironment {
   bool wasSet;
 };
 
-// Works in a fresh folder below the current one and returns at the end.
+// Works in a fresh, empty folder below the current one and returns at the end.
 class ScratchDirectory {
  public:
   explicit ScratchDirectory(const std::string& name);

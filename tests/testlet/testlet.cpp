@@ -10,6 +10,7 @@
 #include "../../framework/instance/errors.h"
 #include "../../framework/instance/instance.h"
 #include "../../framework/params/common_handlers.h"
+#include "os.h"
 
 extern "C" const unsigned char orcaHapImage_begin[];
 extern "C" const unsigned char orcaHapImage_end[];
@@ -19,12 +20,14 @@ extern "C" const unsigned char orcaIcon_end[];
 namespace orca::testlet {
 namespace {
 
+namespace os = orca::templates::platform::os;
+
 using params::Form;
 using params::ParamSpec;
 using params::PortBase;
 using params::Value;
 
-enum Id { TL_GAIN = 5, TL_RATIO = 7, TL_STATUS = 9, TL_REENTER = 11, TL_ADD = 13, TL_DMAS = 3050, TL_TIMEOUT = 600 };
+enum Id { TL_WAIT = 15, TL_GAIN = 5, TL_RATIO = 7, TL_STATUS = 9, TL_REENTER = 11, TL_ADD = 13, TL_DMAS = 3050, TL_TIMEOUT = 600 };
 enum Slot { kGain, kRatio, kTotal, kTimeout, kSlots };
 
 class TestletPort : public PortBase {
@@ -36,8 +39,9 @@ class TestletPort : public PortBase {
     total = declare(p + "Total");
     ratio = declare("Testlet_Ratio");
     status = declare("Testlet_Status");
+    release = declare("Testlet_Release");
   }
-  params::RegisterRef gain, total, ratio, status;
+  params::RegisterRef gain, total, ratio, status, release;
 
  private:
   Value values[kSlots];
@@ -75,6 +79,12 @@ void addToTotal(PortBase& port, const ParamSpec& spec, Value v) {
   port.write(of(port).total, total + v.u32);
 }
 
+// Holds the parameter lock until the board's release register reads non-zero (at
+// most ten seconds): lets tests see who waits for whom.
+void waitForRelease(PortBase& port, const ParamSpec&, Value) {
+  for (int i = 0; i < 10000 && port.read(of(port).release) == 0; ++i) os::sleepMilliseconds(1);
+}
+
 // A handler that wrongly goes through the dispatch again.
 void reenter(PortBase& port, const ParamSpec&, Value v) {
   port.instance().setParameterWithType(TL_GAIN, &v.u32, port.index(), errors::kTypeUInt32);
@@ -91,10 +101,11 @@ constexpr ParamSpec kParameters[] = {
     params::param(ORCA_PARAM(TL_REENTER), Form::Int32).handledBy(reenter, nullptr),
     params::param(ORCA_PARAM(TL_ADD), Form::Int32).cachedIn(kTotal).handledBy(addToTotal, params::getCached),
     params::param(ORCA_PARAM(TL_DMAS), Form::Int32).answeredByHost(),
+    params::param(ORCA_PARAM(TL_WAIT), Form::Int32).handledBy(waitForRelease, nullptr),
 };
 
 // Enumerated in another order than declared.
-constexpr int kOrder[] = {TL_STATUS, TL_GAIN, TL_RATIO, TL_TIMEOUT, TL_REENTER, TL_ADD, TL_DMAS};
+constexpr int kOrder[] = {TL_STATUS, TL_GAIN, TL_RATIO, TL_TIMEOUT, TL_REENTER, TL_ADD, TL_DMAS, TL_WAIT};
 
 constexpr instance::DefaultEntry kDefaults[] = {{TL_GAIN, Value::ofInt(10)}, {TL_TIMEOUT, Value::ofInt(77)}};
 

@@ -13,15 +13,29 @@ namespace {
 void anchor() {}
 }  // namespace
 
-std::string binaryDirectory() {
+namespace {
+bool isAbsolute(const std::string& path) {
+  return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
+}
+
+std::string findBinaryDirectory() {
   char path[4096];
+  std::string directory;
   if (os::moduleFileName(reinterpret_cast<const void*>(&anchor), path, sizeof path)) {
     std::string full(path);
     std::size_t slash = full.find_last_of("\\/");
-    if (slash != std::string::npos) return full.substr(0, slash);
+    directory = slash == std::string::npos ? "." : full.substr(0, slash);
+  } else if (!os::getEnvironment("ORCA_BIN_DIR", &directory)) {
+    directory = ".";
   }
-  std::string fromEnvironment;
-  return os::getEnvironment("ORCA_BIN_DIR", &fromEnvironment) ? fromEnvironment : ".";
+  // Absolute, so that it stays right when a test changes the working directory.
+  return isAbsolute(directory) ? directory : os::currentDirectory() + os::pathSeparator() + directory;
+}
+}  // namespace
+
+std::string binaryDirectory() {
+  static const std::string directory = findBinaryDirectory();
+  return directory;
 }
 
 std::string joinPath(const std::string& directory, const std::string& file) {
