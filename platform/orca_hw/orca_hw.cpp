@@ -3,6 +3,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../bitrun/bitrun.h"
@@ -39,7 +40,7 @@ struct SimBoard {
   std::map<std::string, int> addresses;    // register name -> address
   std::map<int, Slot> store;               // register contents by address
   std::map<std::string, Slot> named;       // design parameters, and presets before binding
-  std::map<std::string, Fault> faults;
+  std::map<std::string, Fault, std::less<>> faults;
   std::set<std::string> hidden;
   int failAllWrites = 0;
   long countdown = 0;
@@ -50,6 +51,8 @@ struct SimBoard {
   int handleFlags = -1;
   int handles = 0;
   int creations = 0;
+  // Room for a test's accesses, so that steady-state accesses allocate nothing.
+  SimBoard() { log.reserve(4096); }
 };
 
 namespace {
@@ -69,9 +72,10 @@ void copyName(char* target, std::size_t size, const std::string& name) {
   target[n] = '\0';
 }
 
-std::string nameAt(SimBoard* b, int address) {
+const std::string& nameAt(SimBoard* b, int address) {
+  static const std::string none;
   auto it = b->registers.find(address);
-  return it == b->registers.end() ? std::string() : it->second.name;
+  return it == b->registers.end() ? none : it->second.name;
 }
 
 // Injected faults for one access; 0 when it may proceed. Caller holds the board mutex.
@@ -386,7 +390,7 @@ int simHandleCreations(SimBoard* board) {
 int simHostRegisterWrite(SimBoard* board, int address, const void* value, int type, unsigned port) {
   if (!alive(board)) return SIM_ERR_BAD_BOARD;
   std::lock_guard<std::mutex> lock(board->mutex);
-  std::string name = nameAt(board, address);
+  const std::string& name = nameAt(board, address);
   Slot incoming;
   int result = fromBuffer(value, type, &incoming);
   auto reg = board->registers.find(address);
@@ -405,7 +409,7 @@ int simHostRegisterWrite(SimBoard* board, int address, const void* value, int ty
 int simHostRegisterRead(SimBoard* board, int address, void* value, int type, unsigned port) {
   if (!alive(board)) return SIM_ERR_BAD_BOARD;
   std::lock_guard<std::mutex> lock(board->mutex);
-  std::string name = nameAt(board, address);
+  const std::string& name = nameAt(board, address);
   int result = board->registers.count(address) ? 0 : SIM_ERR_NO_REGISTER;
   if (result == 0 && !value) result = SIM_ERR_NULL_VALUE;
   if (result == 0 && type != 2 && type != 3 && type != 4 && type != 5 && type != 6) result = SIM_ERR_BAD_TYPE;
@@ -479,7 +483,7 @@ int simHostIsBoard(SimBoard* board) { return alive(board) ? 1 : 0; }
 int simHostFault(SimBoard* board, const char* name, int write) {
   if (!alive(board) || !name) return 0;
   std::lock_guard<std::mutex> lock(board->mutex);
-  auto it = board->faults.find(name);
+  auto it = board->faults.find(std::string_view(name));
   if (it == board->faults.end()) return 0;
   return write ? it->second.write : it->second.read;
 }
@@ -488,7 +492,7 @@ int hwWriteRegister(void* handle, int address, std::uint64_t value) {
   auto* board = static_cast<SimBoard*>(handle);
   if (!alive(board)) return SIM_ERR_BAD_BOARD;
   std::lock_guard<std::mutex> lock(board->mutex);
-  std::string name = nameAt(board, address);
+  const std::string& name = nameAt(board, address);
   int result = injected(board, name, true);
   Slot incoming;
   incoming.bits = value;
@@ -502,7 +506,7 @@ int hwReadRegister(void* handle, int address, std::uint64_t* value) {
   if (!alive(board)) return SIM_ERR_BAD_BOARD;
   if (!value) return SIM_ERR_NULL_VALUE;
   std::lock_guard<std::mutex> lock(board->mutex);
-  std::string name = nameAt(board, address);
+  const std::string& name = nameAt(board, address);
   int result = injected(board, name, false);
   Slot seen;
   if (result == 0) {
