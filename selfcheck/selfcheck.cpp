@@ -81,6 +81,7 @@ const instance::AppletDefinition kSelfcheck = {
     {},
     nullptr,
     kAliases,
+    {},
 };
 
 }  // namespace

@@ -124,6 +124,7 @@ const instance::AppletDefinition kTwinport = {
     kDefaults,
     postInitialise,
     kTwinportEventAliases,
+    acquisitionConfigKeys(),
 };
 
 }  // namespace

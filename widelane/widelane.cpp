@@ -157,6 +157,7 @@ const instance::AppletDefinition kWidelane = {
     kDefaults,
     postInitialise,
     {kAliases.aliases.data(), kAliases.aliases.size()},
+    acquisitionConfigKeys(),
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "../config/config_keys.h"
 #include "../params/events.h"
 #include "../params/parameter.h"
 #include "../params/port.h"
@@ -58,6 +59,7 @@ struct AppletDefinition {
   Span<DefaultEntry> defaults;
   void (*postInitialise)(FgDsWrapperImpl& instance);  // null when the applet has none
   Span<params::EventAlias> eventAliases;
+  Span<config::ConfigKey> configKeys;  // the per-port keys of configuration files
 };
 
 // Defined by each applet library.

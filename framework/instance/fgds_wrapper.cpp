@@ -14,8 +14,6 @@ FgDsWrapper::~FgDsWrapper() noexcept(false) {
   portProperties.clear();
 }
 
-int FgDsWrapper::saveConfig(void*, const char*) { return errors::kNotProvided; }
-int FgDsWrapper::loadConfig(void*, const char*) { return errors::kNotProvided; }
 int FgDsWrapper::getParameterInfoXML(void*, int, char*, std::size_t*) { return errors::kNotProvided; }
 
 void* FgDsWrapper::allocShading(void*, void*, void*) { return nullptr; }

@@ -173,8 +173,6 @@ const char* FgDsWrapperImpl::getEventName(std::uint64_t mask) {
   return name;
 }
 
-bool FgDsWrapperImpl::readConfigValues(config::Fg_ConfigFileParser&) { return false; }
-void FgDsWrapperImpl::writeConfigValues(config::Fg_ConfigFileParser&) {}
 
 int FgDsWrapperImpl::processChannelToDma(unsigned) {
   throw std::runtime_error("processChannelToDma() is not implemented.");

@@ -111,6 +111,12 @@ constexpr instance::DefaultEntry kDefaults[] = {{TL_GAIN, Value::ofInt(10)}, {TL
 
 constexpr params::EventAlias kAliases[] = {{"TL_EVENT_B", "Testlet_EventB"}, {"TL_MISSING", "Testlet_NoSuchEvent"}};
 
+// Gain stored and applied, the timeout only stored, the ratio reported from its getter and applied.
+constexpr config::ConfigKey kConfigKeys[] = {{TL_GAIN, config::Source::Cache, config::kStoreAndApply},
+                                             {TL_TIMEOUT, config::Source::Cache, config::kStore},
+                                             {TL_RATIO, config::Source::Get, config::kStoreAndApply},
+                                             {TL_STATUS, config::Source::Get, config::kNotRead}};
+
 constexpr params::EnumEntry kLevels[] = {{"Low", 0, "TL_LOW"}, {"High", 1, "TL_HIGH"}};
 const params::EnumList kLevelList(kLevels);
 const params::EnumList* const kConstants[] = {&kLevelList};
@@ -133,6 +139,7 @@ const instance::AppletDefinition kTestlet = {
     kDefaults,
     nullptr,
     kAliases,
+    kConfigKeys,
 };
 
 }  // namespace

@@ -38,6 +38,11 @@ std::string binaryDirectory() {
   return directory;
 }
 
+namespace {
+// Found at start-up, before anything changes the working directory.
+const std::string kBinaryDirectoryAtStart = binaryDirectory();
+}  // namespace
+
 std::string joinPath(const std::string& directory, const std::string& file) {
   return directory + os::pathSeparator() + file;
 }

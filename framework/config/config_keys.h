@@ -1,0 +1,28 @@
+// What an applet saves in a configuration file and how loading restores it: an
+// ordered list of references to parameters, the same list for every port section
+// (a port writes the keys of the parameters it serves).
+#pragma once
+
+#include <cstdint>
+
+namespace orca::config {
+
+enum class Source : std::uint8_t {
+  Cache,  // the port's cached value
+  Get,    // what the parameter's get handler reports (a failing get skips the key)
+};
+
+enum Loading : std::uint8_t {
+  kNotRead = 0,
+  kStore = 1,          // phase 1: stored into the port's cache
+  kApply = 2,          // phase 2: handed to the set handler
+  kStoreAndApply = 3,
+};
+
+struct ConfigKey {
+  int id;
+  Source source;
+  Loading loading;
+};
+
+}  // namespace orca::config

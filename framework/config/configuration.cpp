@@ -1,0 +1,138 @@
+// Saving and loading configurations: the header keys, then one section per port with
+// the applet's keys. Loading checks the whole file first, stores phase-1 values into
+// the port caches and applies phase-2 values through the set handlers directly (no
+// lock, last error untouched), port by port.
+#include <clocale>
+#include <cstring>
+#include <vector>
+
+#include "../instance/errors.h"
+#include "../instance/instance.h"
+#include "config_file_parser.h"
+
+namespace orca::instance {
+
+using config::ConfigKey;
+using config::Fg_ConfigFileParser;
+using params::Form;
+using params::ParamSpec;
+using params::PortBase;
+using params::Value;
+
+namespace {
+
+// The locale the configuration operations select for the process. Numbers in the
+// files do not depend on it (the parser formats and reads them locale-free).
+void selectEnglishLocale() { std::setlocale(LC_ALL, "English"); }
+
+// Reads one key of a port section in its parameter's form.
+bool readKey(Fg_ConfigFileParser& parser, int port, const ParamSpec& spec, Value* value) {
+  if (spec.form == Form::Double) return parser.readPortDouble(port, spec.name, &value->f64) == 0;
+  int v = 0;
+  if (parser.readPortInt(port, spec.name, &v) != 0) return false;
+  value->u32 = static_cast<std::uint32_t>(v);
+  return true;
+}
+
+}  // namespace
+
+int FgDsWrapper::saveConfig(void*, const char* path) {
+  selectEnglishLocale();
+  Fg_ConfigFileParser parser;
+  if (!parser.setSaveFile(path)) {
+    binding->lastError = errors::kConfigSaveFailed;
+    return errors::kConfigSaveFailed;
+  }
+  parser.writeConfigFileHeader();
+  parser.writeConfigFile("Hersteller", getVendorName());
+  parser.writeConfigFile("Typ", getAppletName());
+  parser.writeConfigFile("Version", getConfigVersion());
+  parser.writeConfigFileIntKey("LoadAppletId", getLoadAppletId());
+  parser.writeConfigFileIntKey("AktivePort", 0);
+  writeConfigValues(parser);
+  binding->lastError = errors::kOk;
+  return errors::kOk;
+}
+
+int FgDsWrapper::loadConfig(void*, const char* path) {
+  selectEnglishLocale();
+  Fg_ConfigFileParser parser(path, true);
+  if (!parser.checkFileExist(path) || !parser.checkFileType(path)) {
+    binding->lastError = errors::kConfigLoadFailed;
+    return errors::kConfigFileMissing;
+  }
+  char value[Fg_ConfigFileParser::kValueSize];
+  int activePort = 0;
+  if (parser.parseKeyFromLine("Hersteller", value) != 0 || parser.parseKeyFromLine("Typ", value) != 0 ||
+      std::strcmp(value, getAppletName()) != 0 || parser.parseIntKeyFromHeader("AktivePort", &activePort) != 0 ||
+      !readConfigValues(parser)) {
+    binding->lastError = errors::kConfigLoadFailed;
+    return errors::kConfigLoadFailed;
+  }
+  binding->lastError = errors::kOk;
+  return errors::kOk;
+}
+
+void FgDsWrapperImpl::writeConfigValues(Fg_ConfigFileParser& parser) {
+  for (unsigned i = 0; i < ports.size(); ++i) {
+    PortBase& port = *ports[i];
+    parser.writePortSection(static_cast<int>(i));
+    for (const ConfigKey& key : definition.configKeys) {
+      const ParamSpec* spec = parameterRegistry.find(key.id);
+      if (!spec || !port.offers(*spec)) continue;
+      Value value;
+      if (key.source == config::Source::Cache) {
+        value = port.cached(spec->slot);
+      } else {
+        try {
+          spec->get(port, *spec, &value);
+        } catch (int) {
+          continue;  // a value that cannot be read is left out
+        }
+      }
+      if (spec->form == Form::Double) parser.wrtiteConfigFileDoubleKey(spec->name, value.f64);
+      else parser.writeConfigFileIntKey(spec->name, static_cast<int>(value.u32));
+    }
+  }
+}
+
+bool FgDsWrapperImpl::readConfigValues(Fg_ConfigFileParser& parser) {
+  // Every key either phase will read must be there before anything changes: a file
+  // cut short leaves the instance as it was.
+  for (unsigned i = 0; i < ports.size(); ++i)
+    for (const ConfigKey& key : definition.configKeys) {
+      const ParamSpec* spec = parameterRegistry.find(key.id);
+      Value ignored;
+      if (spec && ports[i]->offers(*spec) && key.loading != config::kNotRead &&
+          !readKey(parser, static_cast<int>(i), *spec, &ignored))
+        return false;
+    }
+
+  for (unsigned i = 0; i < ports.size(); ++i) {
+    PortBase& port = *ports[i];
+    const int section = static_cast<int>(i);
+    // What the cache held before the load: a value a handler rejects returns to it, so
+    // that a get never reports what the hardware did not accept.
+    std::vector<Value> before(port.slotCount());
+    for (std::size_t s = 0; s < before.size(); ++s) before[s] = port.cached(static_cast<int>(s));
+
+    for (const ConfigKey& key : definition.configKeys) {
+      const ParamSpec* spec = parameterRegistry.find(key.id);
+      Value value;
+      if (!spec || !port.offers(*spec) || !(key.loading & config::kStore) || spec->slot < 0) continue;
+      if (!readKey(parser, section, *spec, &value)) return false;
+      port.cached(spec->slot) = value;
+    }
+    for (const ConfigKey& key : definition.configKeys) {
+      const ParamSpec* spec = parameterRegistry.find(key.id);
+      Value value;
+      if (!spec || !port.offers(*spec) || !(key.loading & config::kApply)) continue;
+      if (!readKey(parser, section, *spec, &value)) return false;
+      if (!applyQuietly(port, *spec, value) && spec->slot >= 0)
+        port.cached(spec->slot) = before[static_cast<std::size_t>(spec->slot)];
+    }
+  }
+  return true;
+}
+
+}  // namespace orca::instance
