@@ -11,7 +11,7 @@ namespace {
 
 using orca::config::Fg_ConfigFileParser;
 using orca::test::fileExists;
-using orca::test::readFile;
+using orca::test::readTextFile;
 using orca::test::ScratchDirectory;
 using orca::test::writeFile;
 
@@ -57,7 +57,7 @@ TEST_F(ParserTest, WritesHeaderSectionsAndKeys) {
     parser.wrtiteConfigFileDoubleKey("D", 3999.9999999999995);
     parser.wrtiteConfigFileDoubleKey("E", 1e-20);
   }
-  EXPECT_EQ(readFile("out.mcf"),
+  EXPECT_EQ(readTextFile("out.mcf"),
             "[Kamerasektion]\n\nConfigFileVersion=2.0;\nTyp='Twinport';\nAktivePort=0;\n\n[Port A]\nFG_WIDTH=-1024;\n"
             "\n[Port B]\nA=1000000;\nB=0.1;\nC=0.0291038304567;\nD=4000;\nE=1e-20;\n");
 }
@@ -127,7 +127,7 @@ TEST_F(ParserTest, NumbersIgnoreTheProcessLocale) {
   EXPECT_EQ(parser.readPortDouble(0, "FG_RATE", &d), 0);
   std::setlocale(LC_ALL, saved.c_str());
   EXPECT_DOUBLE_EQ(d, 12.5);
-  EXPECT_NE(readFile("locale.mcf").find("FG_RATE=12.5;"), std::string::npos);
+  EXPECT_NE(readTextFile("locale.mcf").find("FG_RATE=12.5;"), std::string::npos);
 }
 
 // Lines longer than 255 characters are read as several lines; values are cut at 255;

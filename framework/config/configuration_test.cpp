@@ -10,7 +10,7 @@
 namespace {
 
 using orca::test::fileExists;
-using orca::test::readFile;
+using orca::test::readTextFile;
 using orca::test::ScratchDirectory;
 using orca::test::writeFile;
 
@@ -24,7 +24,7 @@ class Configuration : public orca::test::AppletTest {
   // A saved file with one line replaced.
   std::string savedWith(const std::string& from, const std::string& to) {
     EXPECT_EQ(save("base.mcf"), 0);
-    std::string text = readFile("base.mcf");
+    std::string text = readTextFile("base.mcf");
     std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -37,7 +37,7 @@ TEST_F(Configuration, SavesHeaderAndOnePortSectionPerPort) {
   ASSERT_EQ(instance->set(TL_GAIN, 42, 1), 0);
   ASSERT_EQ(save("all.mcf"), 0);
   EXPECT_EQ(instance->lastError(), 0);
-  EXPECT_EQ(readFile("all.mcf"),
+  EXPECT_EQ(readTextFile("all.mcf"),
             "[Kamerasektion]\n\nConfigFileVersion=2.0;\nHersteller='Orcavision GmbH';\nTyp='Testlet';\nVersion='0.1';\n"
             "LoadAppletId=0;\nAktivePort=0;\n\n[Port A]\nTL_GAIN=10;\nTL_TIMEOUT=77;\nTL_RATIO=0.5;\nTL_STATUS=5;\n"
             "\n[Port B]\nTL_GAIN=42;\nTL_TIMEOUT=77;\nTL_STATUS=5;\n"
@@ -47,7 +47,7 @@ TEST_F(Configuration, SavesHeaderAndOnePortSectionPerPort) {
 TEST_F(Configuration, KeysWhoseGetFailsAreLeftOut) {
   board.failReads("Testlet_Status", -99);
   ASSERT_EQ(save("partial.mcf"), 0);
-  EXPECT_EQ(readFile("partial.mcf").find("TL_STATUS"), std::string::npos);
+  EXPECT_EQ(readTextFile("partial.mcf").find("TL_STATUS"), std::string::npos);
 }
 
 TEST_F(Configuration, SaveFailures) {
@@ -73,7 +73,7 @@ TEST_F(Configuration, RoundTripThroughASecondInstance) {
   EXPECT_EQ(other.peek("Testlet_Port0_Gain"), 33u) << "phase 2 wrote the hardware";
   EXPECT_DOUBLE_EQ(other.peekReal("Testlet_Ratio"), 1.75);
   ASSERT_EQ(library()->Fg_saveConfig(copy->ref(), "again.mcf"), 0);
-  EXPECT_EQ(readFile("again.mcf"), readFile("trip.mcf"));
+  EXPECT_EQ(readTextFile("again.mcf"), readTextFile("trip.mcf"));
 }
 
 TEST_F(Configuration, StoredOnlyKeysChangeTheCacheWithoutTheHardware) {
@@ -115,12 +115,12 @@ TEST_F(Configuration, LoadFailuresLeaveTheInstanceAsItWas) {
 TEST_F(Configuration, MissingOrMisnamedFiles) {
   EXPECT_EQ(load("absent.mcf"), -2076);
   EXPECT_EQ(instance->lastError(), -5000);
-  writeFile("camera.cfg", readFile("absent.mcf"));
+  writeFile("camera.cfg", readTextFile("absent.mcf"));
   EXPECT_EQ(save("present.mcf"), 0);
-  writeFile("present.txt", readFile("present.mcf"));
+  writeFile("present.txt", readTextFile("present.mcf"));
   EXPECT_EQ(load("present.txt"), -2076);
   EXPECT_EQ(load(nullptr), -2076);
-  writeFile("present.mcf.bak", readFile("present.mcf"));
+  writeFile("present.mcf.bak", readTextFile("present.mcf"));
   EXPECT_EQ(load("present.mcf.bak"), 0) << "the name contains .mcf";
 }
 
@@ -146,7 +146,7 @@ TEST_F(Configuration, NumbersUseAPointInAnyLocale) {
   if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "German")) GTEST_SKIP() << "no German locale";
   ASSERT_EQ(instance->setDouble(TL_RATIO, 2.25, 0), 0);
   EXPECT_EQ(save("german.mcf"), 0);
-  std::string text = readFile("german.mcf");
+  std::string text = readTextFile("german.mcf");
   ASSERT_EQ(instance->setDouble(TL_RATIO, 9.0, 0), 0);
   EXPECT_EQ(load("german.mcf"), 0);
   double ratio = instance->getDouble(TL_RATIO, 0);

@@ -45,6 +45,11 @@ std::string readFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::string readTextFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
 
 void removeFile(const std::string& path) { std::remove(path.c_str()); }

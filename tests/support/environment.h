@@ -35,6 +35,8 @@ class ScratchDirectory {
 
 void writeFile(const std::string& path, const std::string& content);
 std::string readFile(const std::string& path);
+// In text mode: line ends as the process sees them ("\n" on every platform).
+std::string readTextFile(const std::string& path);
 bool fileExists(const std::string& path);
 void removeFile(const std::string& path);
 
