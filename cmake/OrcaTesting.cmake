@@ -8,6 +8,14 @@ add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 set(ORCA_TEST_WORK_DIR ${CMAKE_BINARY_DIR}/testwork)
 
+# On Linux the applets find the host library beside them through their RUNPATH; the
+# sanitizers' dlopen interceptor hides the caller, so tests name the folder as well.
+if(WIN32)
+  set(ORCA_LIBRARY_PATH_VARIABLE "ORCA_UNUSED=")
+else()
+  set(ORCA_LIBRARY_PATH_VARIABLE "LD_LIBRARY_PATH=")
+endif()
+
 # orca_add_test(name SOURCES ... [LIBRARIES ...] [ARGS ...] [ENVIRONMENT ...])
 # One GoogleTest executable, run by CTest as one test in a scratch working directory
 # of its own (tests place HAP and configuration files there).
@@ -27,6 +35,6 @@ function(orca_add_test_run testname executable)
   file(MAKE_DIRECTORY ${work})
   add_test(NAME ${testname} COMMAND ${executable} ${T_ARGS} WORKING_DIRECTORY ${work})
   set_tests_properties(${testname} PROPERTIES
-    ENVIRONMENT "ORCA_BIN_DIR=${ORCA_BIN_DIR};${T_ENVIRONMENT}"
+    ENVIRONMENT "ORCA_BIN_DIR=${ORCA_BIN_DIR};${ORCA_LIBRARY_PATH_VARIABLE}${ORCA_BIN_DIR};${T_ENVIRONMENT}"
     TIMEOUT 900)
 endfunction()

@@ -87,7 +87,8 @@ TEST_F(SimBoardTest, InjectedFaultsHitOnlyTheirAccesses) {
 
   simFailAllWrites(board.get(), -9);
   EXPECT_EQ(hwWriteRegister(board, 0x104, 1), -9);
-  EXPECT_EQ(hwReadRegister(board, 0x104, reinterpret_cast<std::uint64_t*>(&v)), 0);
+  std::uint64_t raw = 0;
+  EXPECT_EQ(hwReadRegister(board, 0x104, &raw), 0);
 }
 
 TEST_F(SimBoardTest, LogsEveryAccessInOrder) {
