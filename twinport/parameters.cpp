@@ -160,7 +160,7 @@ constexpr ParamSpec kParameters[] = {
         .describedAs("Fill level of the buffers.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_OVERFLOW), Form::Int32).readOnly()
-        .handledBy(nullptr, getOverflow)
+        .handledBy(nullptr, getRegister<&RegionRegisters::overflow>)
         .describedAs("Signals if the image buffer is in overflow state.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_FORMAT), Form::Int32).cachedIn(kFormat)
@@ -260,7 +260,7 @@ constexpr ParamSpec kParameters[] = {
         .describedAs("The trigger input signal frequency exceeds the allowed output frequency.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR), Form::Int32).cachedIn(kExceededClear)
-        .handledBy(setExceededPeriodLimitsClear, getCached)
+        .handledBy(setClear<&TriggerRegisters::clearOverride>, getCached)
         .describedAs("Clear the exceeded period limits register.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_DEBOUNCE), Form::Double).cachedIn(kDebounce)
@@ -268,19 +268,19 @@ constexpr ParamSpec kParameters[] = {
         .describedAs("Set the debounce time for trigger input signals.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_GPI), Form::Int32).readOnly()
-        .handledBy(nullptr, getInputStatus)
+        .handledBy(nullptr, getRegister<&TriggerRegisters::inputStatus>)
         .describedAs("Current input signal levels of all GPI inputs (Bitmask).")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_FRONT_GPI), Form::Int32).readOnly()
-        .handledBy(nullptr, getFrontInputStatus)
+        .handledBy(nullptr, getRegister<&TriggerRegisters::frontInputStatus>)
         .describedAs("Current input signal levels of all Front GPI inputs (Bitmask).")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_SRC), Form::Int32).cachedIn(kInputSource)
-        .handledBy(setInputSource, getCached)
+        .handledBy(setInputSourceOf<&TriggerRegisters::inputSelect>, getCached)
         .describedAs("Select the trigger input source for external trigger mode.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_POLARITY), Form::Int32).cachedIn(kInputPolarity)
-        .handledBy(setInputPolarity, getCached)
+        .handledBy(setListed<&kPolarityList, &TriggerRegisters::inputInvert>, getCached)
         .describedAs("Polarity of the trigger input signal.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_DOWNSCALE), Form::Int32).cachedIn(kInputDownscale)
@@ -304,31 +304,31 @@ constexpr ParamSpec kParameters[] = {
         .describedAs("Number of pulses in queue which have to be processed.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_SOURCE), Form::Int32).cachedIn(kStatsSource)
-        .handledBy(setStatisticsSource, getCached)
+        .handledBy(setInputSourceOf<&TriggerRegisters::statsSelect>, getCached)
         .describedAs("Select the trigger input source for statistics.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_POLARITY), Form::Int32).cachedIn(kStatsPolarity)
-        .handledBy(setStatisticsPolarity, getCached)
+        .handledBy(setListed<&kPolarityList, &TriggerRegisters::statsInvert>, getCached)
         .describedAs("Polarity of the trigger input signal for statistics.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_PULSECOUNT), Form::Int32).readOnly()
-        .handledBy(nullptr, getInputPulseCount)
+        .handledBy(nullptr, getRegister<&TriggerRegisters::readPulses>)
         .describedAs("Pulse count of input.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR), Form::Int32).cachedIn(kStatsPulseCountClear)
-        .handledBy(setInputPulseCountClear, getCached)
+        .handledBy(setClear<&TriggerRegisters::clearPulses>, getCached)
         .describedAs("Clear the input signal pulse counter.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_FREQUENCY), Form::Double).readOnly()
-        .handledBy(nullptr, getInputFrequency)
+        .handledBy(nullptr, getFrequency<&TriggerRegisters::readPeriod>)
         .describedAs("Current Frequency of the input pulses.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_MINFREQUENCY), Form::Double).readOnly()
-        .handledBy(nullptr, getInputMinFrequency)
+        .handledBy(nullptr, getFrequency<&TriggerRegisters::readMax>)
         .describedAs("The detected minimum input frequency.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_MAXFREQUENCY), Form::Double).readOnly()
-        .handledBy(nullptr, getInputMaxFrequency)
+        .handledBy(nullptr, getFrequency<&TriggerRegisters::readMin>)
         .describedAs("The detected maximum input frequency.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR), Form::Int32).cachedIn(kMinMaxClear)
@@ -348,11 +348,11 @@ constexpr ParamSpec kParameters[] = {
         .describedAs("Filllevel of trigger queue.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD), Form::Int32).cachedIn(kQueueOnThreshold)
-        .handledBy(setQueueOnThreshold, getCached)
+        .handledBy(setBounded<2, 2047, &TriggerRegisters::onLevel>, getCached)
         .describedAs("Set the threshold for generating a queue fill level ON event.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD), Form::Int32).cachedIn(kQueueOffThreshold)
-        .handledBy(setQueueOffThreshold, getCached)
+        .handledBy(setBounded<2, 2047, &TriggerRegisters::offLevel>, getCached)
         .describedAs("Set the threshold for generating a queue fill level OFF event.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE), Form::Int32).cachedIn(kPfgDownscale0)
@@ -448,15 +448,15 @@ constexpr ParamSpec kParameters[] = {
         .describedAs("Select the output source for this Front GPO.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_STATS_SOURCE), Form::Int32).cachedIn(kOutStatsSource)
-        .handledBy(setOutputStatisticsSource, getCached)
+        .handledBy(setListed<&kPulseGeneratorList, &OutputRegisters::statsSelect>, getCached)
         .describedAs("Select the pulse form generator which has to be analyzed.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_STATS_PULSECOUNT), Form::Int32).readOnly()
-        .handledBy(nullptr, getOutputPulseCount)
+        .handledBy(nullptr, getRegister<&OutputRegisters::statsRead>)
         .describedAs("Pulse count.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR), Form::Int32).cachedIn(kOutPulseCountClear)
-        .handledBy(setOutputPulseCountClear, getCached)
+        .handledBy(setClear<&OutputRegisters::statsClear>, getCached)
         .describedAs("Clear pulse counter.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_MISSING_CAMERA_FRAME_RESPONSE), Form::Int32).readOnly()
@@ -464,11 +464,11 @@ constexpr ParamSpec kParameters[] = {
         .describedAs("Frame grabber received no frame for trigger pulse.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR), Form::Int32).cachedIn(kMissingFrameClear)
-        .handledBy(setMissingFrameClear, getCached)
+        .handledBy(setClear<&TriggerRegisters::clearMissingFrame>, getCached)
         .describedAs("Clear Missing Camera Frame Response Register.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_OUTPUT_EVENT_SELECT), Form::Int32).cachedIn(kOutputEventSelect)
-        .handledBy(setOutputEventSelect, getCached)
+        .handledBy(setListed<&kPulseGeneratorList, &OutputRegisters::eventSelect>, getCached)
         .describedAs("Select the pulse form generator for event monitoring.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_SELECT_GPO_4), Form::Int32).inBank(kOutputsB).cachedIn(kGpo0 + 4).withArg(4)

@@ -26,10 +26,6 @@ constexpr int kMissingFrameBit = 2;  // of the queue status word, channel 0
 
 AcquisitionPort& acquisition(PortBase& port) { return static_cast<AcquisitionPort&>(port); }
 
-void require(bool valid) {
-  if (!valid) raise(errors::kOutOfRange);
-}
-
 // Trigger clock ticks (8 ns) as microseconds.
 double microseconds(std::uint32_t ticks) { return static_cast<double>(ticks) * 8 / 1000; }
 double ticksOf(double us) { return us * 1000 * 0.125 + 0.5; }
@@ -70,11 +66,6 @@ void route(AcquisitionPort& port, const ParamSpec& spec, Value value, RegisterRe
 }
 
 bool drives(int n, int first, int count) { return n >= first && n < first + count; }
-
-void setPulseGeneratorChoice(AcquisitionPort& port, const ParamSpec& spec, Value value, RegisterRef target) {
-  require(kPulseGeneratorList.contains(value.i32));
-  storeThen(port, spec, value, [&] { port.write(target, value.u32); });
-}
 
 }  // namespace
 
@@ -170,34 +161,9 @@ void setFrontOutput(PortBase& base, const ParamSpec& spec, Value value) {
   route(port, spec, value, port.outputs.frontSelect[n], port.outputs.frontInvert[n]);
 }
 
-void setOutputStatisticsSource(PortBase& base, const ParamSpec& spec, Value value) {
-  AcquisitionPort& port = acquisition(base);
-  setPulseGeneratorChoice(port, spec, value, port.outputs.statsSelect);
-}
-
-void getOutputPulseCount(PortBase& base, const ParamSpec&, void* buffer) {
-  AcquisitionPort& port = acquisition(base);
-  port.readValue(port.outputs.statsRead, buffer, errors::kTypeUInt32);
-}
-
-void setOutputPulseCountClear(PortBase& base, const ParamSpec& spec, Value value) {
-  AcquisitionPort& port = acquisition(base);
-  applyClear(port, spec, value, port.outputs.statsClear);
-}
-
 void getMissingFrameResponse(PortBase& base, const ParamSpec&, void* buffer) {
   const auto missing = static_cast<std::uint32_t>(queueStatusBit(acquisition(base), kMissingFrameBit));
   std::memcpy(buffer, &missing, sizeof missing);
-}
-
-void setMissingFrameClear(PortBase& base, const ParamSpec& spec, Value value) {
-  AcquisitionPort& port = acquisition(base);
-  applyClear(port, spec, value, port.trigger.clearMissingFrame);
-}
-
-void setOutputEventSelect(PortBase& base, const ParamSpec& spec, Value value) {
-  AcquisitionPort& port = acquisition(base);
-  setPulseGeneratorChoice(port, spec, value, port.outputs.eventSelect);
 }
 
 }  // namespace orca::acquisition

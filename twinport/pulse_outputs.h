@@ -25,12 +25,7 @@ void setPulseMessage(PortBase& port, const ParamSpec& spec, Value value);
 void setGpoOutput(PortBase& port, const ParamSpec& spec, Value value);
 void setFrontOutput(PortBase& port, const ParamSpec& spec, Value value);
 
-void setOutputStatisticsSource(PortBase& port, const ParamSpec& spec, Value value);
-void getOutputPulseCount(PortBase& port, const ParamSpec& spec, void* buffer);
-void setOutputPulseCountClear(PortBase& port, const ParamSpec& spec, Value value);
 void getMissingFrameResponse(PortBase& port, const ParamSpec& spec, void* buffer);
-void setMissingFrameClear(PortBase& port, const ParamSpec& spec, Value value);
-void setOutputEventSelect(PortBase& port, const ParamSpec& spec, Value value);
 
 // Whether the delay and width of every pulse form generator, each divided by its
 // downscale, stay below the trigger period of `framesPerSecond`.

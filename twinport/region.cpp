@@ -129,9 +129,4 @@ std::uint32_t fillLevel(AcquisitionPort& port) {
 
 void getFillLevel(PortBase& port, const ParamSpec&, void* buffer) { put(buffer, fillLevel(acquisition(port))); }
 
-void getOverflow(PortBase& base, const ParamSpec&, void* buffer) {
-  AcquisitionPort& port = acquisition(base);
-  port.readValue(port.region.overflow, buffer, errors::kTypeUInt32);
-}
-
 }  // namespace orca::acquisition

@@ -22,7 +22,6 @@ void setFormat(PortBase& port, const ParamSpec& spec, Value value);
 void getPixelDepth(PortBase& port, const ParamSpec& spec, void* buffer);
 void getLinePayloadSize(PortBase& port, const ParamSpec& spec, void* buffer);
 void getFillLevel(PortBase& port, const ParamSpec& spec, void* buffer);
-void getOverflow(PortBase& port, const ParamSpec& spec, void* buffer);
 
 // Where a line's region lies in board memory: first and last byte of the region within
 // the line, and the line length (a multiple of 32 bytes, at least 64).

@@ -21,13 +21,12 @@ std::string buffer(unsigned port, const char* name) {
 std::string write(unsigned port, const char* name, std::uint64_t value) {
   return buffer(port, name) + "=" + std::to_string(value);
 }
-Trace widthWrites(unsigned p, std::uint32_t from, std::uint32_t to, std::uint32_t length) {
-  return {write(p, "XROI_ROIRange_from", from), write(p, "XROI_ROIRange_to", to),
-          write(p, "DRAM_A_0_XLength", length)};
-}
-Trace offsetWrites(unsigned p, std::uint32_t from, std::uint32_t to, std::uint32_t length) {
-  return {write(p, "DRAM_A_0_XLength", length), write(p, "XROI_ROIRange_from", from),
-          write(p, "XROI_ROIRange_to", to), write(p, "DRAM_A_0_XOffset", 0)};
+// What the width and the x offset handlers write, each in its order.
+Trace regionWrites(unsigned p, int last, std::uint32_t from, std::uint32_t to, std::uint32_t length) {
+  const std::string first = write(p, "XROI_ROIRange_from", from), end = write(p, "XROI_ROIRange_to", to),
+                    line = write(p, "DRAM_A_0_XLength", length);
+  if (last == FG_WIDTH) return {first, end, line};
+  return {line, first, end, write(p, "DRAM_A_0_XOffset", 0)};
 }
 
 class RegionTest : public test::TwinportTest {};
@@ -78,8 +77,7 @@ TEST_F(RegionTest, LineGeometryOfWidthAndOffset) {
       board.clearLog();
       EXPECT_EQ(instance->set(c.last, widthLast ? c.width : c.x, port), c.result);
       if (c.result == 0) {
-        EXPECT_EQ(board.writeTrace(), widthLast ? widthWrites(port, c.from, c.to, c.length)
-                                                : offsetWrites(port, c.from, c.to, c.length));
+        EXPECT_EQ(board.writeTrace(), regionWrites(port, c.last, c.from, c.to, c.length));
         EXPECT_EQ(instance->getInt(c.last, port), widthLast ? c.width : c.x);
       } else {
         EXPECT_EQ(board.writeTrace(), Trace{});

@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kMinFramesPerSecond = 0.0291038304567337;  // 125 MHz / 2^32
 constexpr double kMaxFramesPerSecond = 12500000.0;
-constexpr std::uint32_t kMinimumPeriodOffset = 9;  // ticks the generator adds to its minimum period
+constexpr std::uint32_t kMinimumPeriodOffset = 9;  // the register holds the period less 9 ticks
 constexpr std::uint32_t kQueueCapacity = 2040;     // pulses a channel queues with the queue on
 constexpr std::uint32_t kClearPulse = 2;
 
@@ -27,10 +27,6 @@ constexpr int kExceededBit = 0;
 constexpr int kQueueFullBit = 1;
 
 AcquisitionPort& acquisition(PortBase& port) { return static_cast<AcquisitionPort&>(port); }
-
-void require(bool valid) {
-  if (!valid) raise(errors::kOutOfRange);
-}
 
 template <class T>
 void put(void* buffer, T value) {
@@ -265,16 +261,6 @@ double frequencyOf(std::uint32_t ticks) {
   return 1 / (static_cast<double>(static_cast<std::uint64_t>(ticks)) * 8 * 1e-9);
 }
 
-void putFrequency(AcquisitionPort& port, RegisterRef ticks, void* buffer) {
-  put(buffer, frequencyOf(port.read(ticks)));
-}
-
-template <class Writes>
-void storeListed(PortBase& port, const ParamSpec& spec, Value value, const params::EnumList& list, Writes writes) {
-  require(list.contains(value.i32));
-  storeThen(port, spec, value, writes);
-}
-
 }  // namespace
 
 double framesPerSecond(const AcquisitionPort& port) {
@@ -283,6 +269,28 @@ double framesPerSecond(const AcquisitionPort& port) {
 
 bool queueStatusBit(AcquisitionPort& port, int bit) {
   return (port.read(port.trigger.queueStatus) >> (bit + 3 * port.layout.channel)) & 1u;
+}
+
+void storeListed(AcquisitionPort& port, const ParamSpec& spec, Value value, const params::EnumList& list,
+                 RegisterRef target) {
+  require(list.contains(value.i32));
+  storeThen(port, spec, value, [&] { port.write(target, value.u32); });
+}
+
+void storeBounded(AcquisitionPort& port, const ParamSpec& spec, Value value, std::uint32_t min, std::uint32_t max,
+                  RegisterRef target) {
+  require(value.u32 >= min && value.u32 <= max);
+  storeThen(port, spec, value, [&] { port.write(target, value.u32); });
+}
+
+void storeInputSource(AcquisitionPort& port, const ParamSpec& spec, Value value, RegisterRef target) {
+  require(kInputSourceList.contains(value.i32));
+  storeThen(port, spec, value,
+            [&] { port.write(target, static_cast<std::uint32_t>(inputSourceRegister(value.i32))); });
+}
+
+void putFrequency(AcquisitionPort& port, RegisterRef ticks, void* buffer) {
+  put(buffer, frequencyOf(port.read(ticks)));
 }
 
 void applyClear(AcquisitionPort& port, const ParamSpec& spec, Value value, RegisterRef clear) {
@@ -325,11 +333,6 @@ void getExceededPeriodLimits(PortBase& base, const ParamSpec&, void* buffer) {
   put(buffer, static_cast<std::uint32_t>(exceeded));
 }
 
-void setExceededPeriodLimitsClear(PortBase& base, const ParamSpec& spec, Value value) {
-  AcquisitionPort& port = acquisition(base);
-  applyClear(port, spec, value, port.trigger.clearOverride);
-}
-
 void setDebounce(PortBase& base, const ParamSpec& spec, Value value) {
   AcquisitionPort& port = acquisition(base);
   const double microseconds = value.f64;
@@ -342,28 +345,6 @@ void setDebounce(PortBase& base, const ParamSpec& spec, Value value) {
 void getDebounce(PortBase& base, const ParamSpec&, void* buffer) {
   AcquisitionPort& port = acquisition(base);
   put(buffer, static_cast<double>(port.read(port.trigger.debounce)) * 8.0 * 3 / 1000);
-}
-
-void getInputStatus(PortBase& base, const ParamSpec&, void* buffer) {
-  AcquisitionPort& port = acquisition(base);
-  port.readValue(port.trigger.inputStatus, buffer, errors::kTypeUInt32);
-}
-
-void getFrontInputStatus(PortBase& base, const ParamSpec&, void* buffer) {
-  AcquisitionPort& port = acquisition(base);
-  port.readValue(port.trigger.frontInputStatus, buffer, errors::kTypeUInt32);
-}
-
-void setInputSource(PortBase& base, const ParamSpec& spec, Value value) {
-  AcquisitionPort& port = acquisition(base);
-  storeListed(port, spec, value, kInputSourceList, [&] {
-    port.write(port.trigger.inputSelect, static_cast<std::uint32_t>(inputSourceRegister(value.i32)));
-  });
-}
-
-void setInputPolarity(PortBase& base, const ParamSpec& spec, Value value) {
-  AcquisitionPort& port = acquisition(base);
-  storeListed(port, spec, value, kPolarityList, [&] { port.write(port.trigger.inputInvert, value.u32); });
 }
 
 void setInputDownscale(PortBase& base, const ParamSpec& spec, Value value) {
@@ -406,44 +387,6 @@ void getSoftwareQueueFillLevel(PortBase& base, const ParamSpec&, void* buffer) {
   put(buffer, level);
 }
 
-void setStatisticsSource(PortBase& base, const ParamSpec& spec, Value value) {
-  AcquisitionPort& port = acquisition(base);
-  storeListed(port, spec, value, kInputSourceList, [&] {
-    port.write(port.trigger.statsSelect, static_cast<std::uint32_t>(inputSourceRegister(value.i32)));
-  });
-}
-
-void setStatisticsPolarity(PortBase& base, const ParamSpec& spec, Value value) {
-  AcquisitionPort& port = acquisition(base);
-  storeListed(port, spec, value, kPolarityList, [&] { port.write(port.trigger.statsInvert, value.u32); });
-}
-
-void getInputPulseCount(PortBase& base, const ParamSpec&, void* buffer) {
-  AcquisitionPort& port = acquisition(base);
-  port.readValue(port.trigger.readPulses, buffer, errors::kTypeUInt32);
-}
-
-void setInputPulseCountClear(PortBase& base, const ParamSpec& spec, Value value) {
-  AcquisitionPort& port = acquisition(base);
-  applyClear(port, spec, value, port.trigger.clearPulses);
-}
-
-void getInputFrequency(PortBase& base, const ParamSpec&, void* buffer) {
-  AcquisitionPort& port = acquisition(base);
-  putFrequency(port, port.trigger.readPeriod, buffer);
-}
-
-// The lowest frequency comes from the longest period, the highest from the shortest.
-void getInputMinFrequency(PortBase& base, const ParamSpec&, void* buffer) {
-  AcquisitionPort& port = acquisition(base);
-  putFrequency(port, port.trigger.readMax, buffer);
-}
-
-void getInputMaxFrequency(PortBase& base, const ParamSpec&, void* buffer) {
-  AcquisitionPort& port = acquisition(base);
-  putFrequency(port, port.trigger.readMin, buffer);
-}
-
 void setMinMaxClear(PortBase& base, const ParamSpec& spec, Value value) {
   AcquisitionPort& port = acquisition(base);
   require(value.u32 == kApplyValue);
@@ -477,7 +420,8 @@ void setQueueMode(PortBase& base, const ParamSpec& spec, Value value) {
   AcquisitionPort& port = acquisition(base);
   const bool on = value.u32 == 1;
   const TriggerRegisters& t = port.trigger;
-  storeListed(port, spec, value, kOnOffList, [&] {
+  require(kOnOffList.contains(value.i32));
+  storeThen(port, spec, value, [&] {
     if (port.u32(kTriggerMode) == ATM_GENERATOR) return;
     if (on) {
       reapplyFrameRate(port);
@@ -493,17 +437,5 @@ void setQueueMode(PortBase& base, const ParamSpec& spec, Value value) {
 }
 
 void getQueueFillLevel(PortBase& port, const ParamSpec&, void* buffer) { put(buffer, queueFillLevel(acquisition(port))); }
-
-void setQueueOnThreshold(PortBase& base, const ParamSpec& spec, Value value) {
-  AcquisitionPort& port = acquisition(base);
-  require(value.u32 >= 2 && value.u32 <= 2047);
-  storeThen(port, spec, value, [&] { port.write(port.trigger.onLevel, value.u32); });
-}
-
-void setQueueOffThreshold(PortBase& base, const ParamSpec& spec, Value value) {
-  AcquisitionPort& port = acquisition(base);
-  require(value.u32 >= 2 && value.u32 <= 2047);
-  storeThen(port, spec, value, [&] { port.write(port.trigger.offLevel, value.u32); });
-}
 
 }  // namespace orca::acquisition
