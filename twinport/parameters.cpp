@@ -140,39 +140,39 @@ constexpr ParamSpec kParameters[] = {
         .describedAs("")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_WIDTH), Form::Int32).cachedIn(kWidth)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setWidth, getCached)
         .describedAs("Image width of the acquisition ROI.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_HEIGHT), Form::Int32).cachedIn(kHeight)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setHeight, getCached)
         .describedAs("Image height of the acquisition ROI.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_XOFFSET), Form::Int32).cachedIn(kXOffset)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setXOffset, getCached)
         .describedAs("X-offset of the acquisition ROI.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_YOFFSET), Form::Int32).cachedIn(kYOffset)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setYOffset, getCached)
         .describedAs("Y-offset of the acquisition ROI.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_FILLLEVEL), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getFillLevel)
         .describedAs("Fill level of the buffers.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_OVERFLOW), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getRegister<&RegionRegisters::overflow>)
         .describedAs("Signals if the image buffer is in overflow state.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_FORMAT), Form::Int32).cachedIn(kFormat)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setFormat, getCached)
         .describedAs("Pixel format of the output image.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_PIXELDEPTH), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getPixelDepth)
         .describedAs("Internal processing bit depth of the applet.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_LINE_PAYLOAD_SIZE), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getLinePayloadSize)
         .describedAs("Line Payload Size i.e. Line length in Bits")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_ENABLE), Form::Int32).cachedIn(kSimEnable)
@@ -244,251 +244,251 @@ constexpr ParamSpec kParameters[] = {
         .describedAs("Defines which image in a sequence is grabbed.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_AREATRIGGERMODE), Form::Int32).cachedIn(kTriggerMode)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setTriggerMode, getCached)
         .describedAs("Trigger mode for the area trigger signal generation.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERSTATE), Form::Int32).cachedIn(kTriggerState)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setTriggerState, getCached)
         .describedAs("State of the trigger system.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_FRAMESPERSECOND), Form::Double).cachedIn(kFramesPerSecond)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setFramesPerSecond, getFramesPerSecond)
         .describedAs("Base frequency (=frame rate) of the trigger output.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_EXCEEDED_PERIOD_LIMITS), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getExceededPeriodLimits)
         .describedAs("The trigger input signal frequency exceeds the allowed output frequency.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_EXCEEDED_PERIOD_LIMITS_CLEAR), Form::Int32).cachedIn(kExceededClear)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setClear<&TriggerRegisters::clearOverride>, getCached)
         .describedAs("Clear the exceeded period limits register.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_DEBOUNCE), Form::Double).cachedIn(kDebounce)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setDebounce, getDebounce)
         .describedAs("Set the debounce time for trigger input signals.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_GPI), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getRegister<&TriggerRegisters::inputStatus>)
         .describedAs("Current input signal levels of all GPI inputs (Bitmask).")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_FRONT_GPI), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getRegister<&TriggerRegisters::frontInputStatus>)
         .describedAs("Current input signal levels of all Front GPI inputs (Bitmask).")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_SRC), Form::Int32).cachedIn(kInputSource)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setInputSourceOf<&TriggerRegisters::inputSelect>, getCached)
         .describedAs("Select the trigger input source for external trigger mode.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_POLARITY), Form::Int32).cachedIn(kInputPolarity)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setListed<&kPolarityList, &TriggerRegisters::inputInvert>, getCached)
         .describedAs("Polarity of the trigger input signal.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_DOWNSCALE), Form::Int32).cachedIn(kInputDownscale)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setInputDownscale, getCached)
         .describedAs("Downscale of the trigger input signals.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_DOWNSCALE_PHASE), Form::Int32).cachedIn(kInputDownscalePhase)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setInputDownscalePhase, getCached)
         .describedAs("Select the pulse index for each downscale series.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SENDSOFTWARETRIGGER), Form::Int32).cachedIn(kSoftwareCount)
-        .handledBy(nullptr, nullptr)
+        .handledBy(sendSoftwareTrigger, getCached)
         .describedAs("Add pulses to trigger queue.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SOFTWARETRIGGER_IS_BUSY), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getSoftwareTriggerBusy)
         .describedAs("Check if the trigger system is still processing software trigger pulses.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SOFTWARETRIGGER_QUEUE_FILLLEVEL), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getSoftwareQueueFillLevel)
         .describedAs("Number of pulses in queue which have to be processed.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_SOURCE), Form::Int32).cachedIn(kStatsSource)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setInputSourceOf<&TriggerRegisters::statsSelect>, getCached)
         .describedAs("Select the trigger input source for statistics.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_POLARITY), Form::Int32).cachedIn(kStatsPolarity)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setListed<&kPolarityList, &TriggerRegisters::statsInvert>, getCached)
         .describedAs("Polarity of the trigger input signal for statistics.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_PULSECOUNT), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getRegister<&TriggerRegisters::readPulses>)
         .describedAs("Pulse count of input.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR), Form::Int32).cachedIn(kStatsPulseCountClear)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setClear<&TriggerRegisters::clearPulses>, getCached)
         .describedAs("Clear the input signal pulse counter.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_FREQUENCY), Form::Double).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getFrequency<&TriggerRegisters::readPeriod>)
         .describedAs("Current Frequency of the input pulses.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_MINFREQUENCY), Form::Double).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getFrequency<&TriggerRegisters::readMax>)
         .describedAs("The detected minimum input frequency.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_MAXFREQUENCY), Form::Double).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getFrequency<&TriggerRegisters::readMin>)
         .describedAs("The detected maximum input frequency.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERIN_STATS_MINMAXFREQUENCY_CLEAR), Form::Int32).cachedIn(kMinMaxClear)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setMinMaxClear, getCached)
         .describedAs("Clear minimum and maximum frequency measurement.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_MULTIPLY_PULSES), Form::Int32).cachedIn(kMultiplyPulses)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setMultiplyPulses, getCached)
         .describedAs("Upscale i.e. duplicate each external or software generated trigger pulse with a period specified by FG_TRIGGER_FRAMESPERSEC.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERQUEUE_MODE), Form::Int32).cachedIn(kQueueMode)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setQueueMode, getCached)
         .describedAs("Enable or disable the trigger queue and output frequency limitation specified by FG_TRIGGER_FRAMESPERSEC.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERQUEUE_FILLLEVEL), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getQueueFillLevel)
         .describedAs("Filllevel of trigger queue.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD), Form::Int32).cachedIn(kQueueOnThreshold)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setBounded<2, 2047, &TriggerRegisters::onLevel>, getCached)
         .describedAs("Set the threshold for generating a queue fill level ON event.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD), Form::Int32).cachedIn(kQueueOffThreshold)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setBounded<2, 2047, &TriggerRegisters::offLevel>, getCached)
         .describedAs("Set the threshold for generating a queue fill level OFF event.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE), Form::Int32).cachedIn(kPfgDownscale0)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseDownscale, getCached)
         .describedAs("Downscale factor of the pulse form generator input.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE), Form::Int32).cachedIn(kPfgPhase0)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulsePhase, getCached)
         .describedAs("Select the pulse index for each downscale series.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN0_DELAY), Form::Double).cachedIn(kPfgDelay0)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseDelay, getPulseDelay)
         .describedAs("Delay between the input and the output.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN0_WIDTH), Form::Double).cachedIn(kPfgWidth0)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseWidth, getPulseWidth)
         .describedAs("Signal Output Width.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE), Form::Int32).cachedIn(kPfgDownscale0 + 1).withArg(1)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseDownscale, getCached)
         .describedAs("Downscale factor of the pulse form generator input.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE), Form::Int32).cachedIn(kPfgPhase0 + 1).withArg(1)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulsePhase, getCached)
         .describedAs("Select the pulse index for each downscale series.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN1_DELAY), Form::Double).cachedIn(kPfgDelay0 + 1).withArg(1)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseDelay, getPulseDelay)
         .describedAs("Delay between the input and the output.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN1_WIDTH), Form::Double).cachedIn(kPfgWidth0 + 1).withArg(1)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseWidth, getPulseWidth)
         .describedAs("Signal Output Width.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE), Form::Int32).cachedIn(kPfgDownscale0 + 2).withArg(2)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseDownscale, getCached)
         .describedAs("Downscale factor of the pulse form generator input.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE), Form::Int32).cachedIn(kPfgPhase0 + 2).withArg(2)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulsePhase, getCached)
         .describedAs("Select the pulse index for each downscale series.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN2_DELAY), Form::Double).cachedIn(kPfgDelay0 + 2).withArg(2)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseDelay, getPulseDelay)
         .describedAs("Delay between the input and the output.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN2_WIDTH), Form::Double).cachedIn(kPfgWidth0 + 2).withArg(2)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseWidth, getPulseWidth)
         .describedAs("Signal Output Width.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE), Form::Int32).cachedIn(kPfgDownscale0 + 3).withArg(3)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseDownscale, getCached)
         .describedAs("Downscale factor of the pulse form generator input.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE), Form::Int32).cachedIn(kPfgPhase0 + 3).withArg(3)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulsePhase, getCached)
         .describedAs("Select the pulse index for each downscale series.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN3_DELAY), Form::Double).cachedIn(kPfgDelay0 + 3).withArg(3)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseDelay, getPulseDelay)
         .describedAs("Delay between the input and the output.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_PULSEFORMGEN3_WIDTH), Form::Double).cachedIn(kPfgWidth0 + 3).withArg(3)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseWidth, getPulseWidth)
         .describedAs("Signal Output Width.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGERCAMERA_OUT_SELECT), Form::Int32).cachedIn(kCameraOutSelect)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setCameraOutput, getCached)
         .describedAs("Select the output source.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CLHS_TRIGGER_PULSE_MESSAGE), Form::Int32).cachedIn(kClhsPulseMessage)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setPulseMessage, getCached)
         .describedAs("Set the CLHS Pulse Message.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_SELECT_GPO_0), Form::Int32).inBank(kOutputsA).cachedIn(kGpo0)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setGpoOutput, getCached)
         .describedAs("Select the output source for this GPO.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_SELECT_GPO_1), Form::Int32).inBank(kOutputsA).cachedIn(kGpo0 + 1).withArg(1)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setGpoOutput, getCached)
         .describedAs("Select the output source for this GPO.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_SELECT_GPO_2), Form::Int32).inBank(kOutputsA).cachedIn(kGpo0 + 2).withArg(2)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setGpoOutput, getCached)
         .describedAs("Select the output source for this GPO.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_SELECT_GPO_3), Form::Int32).inBank(kOutputsA).cachedIn(kGpo0 + 3).withArg(3)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setGpoOutput, getCached)
         .describedAs("Select the output source for this GPO.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_SELECT_FRONT_GPO_0), Form::Int32).inBank(kOutputsA).cachedIn(kFrontGpo0)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setFrontOutput, getCached)
         .describedAs("Select the output source for this Front GPO.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_STATS_SOURCE), Form::Int32).cachedIn(kOutStatsSource)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setListed<&kPulseGeneratorList, &OutputRegisters::statsSelect>, getCached)
         .describedAs("Select the pulse form generator which has to be analyzed.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_STATS_PULSECOUNT), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getRegister<&OutputRegisters::statsRead>)
         .describedAs("Pulse count.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_STATS_PULSECOUNT_CLEAR), Form::Int32).cachedIn(kOutPulseCountClear)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setClear<&OutputRegisters::statsClear>, getCached)
         .describedAs("Clear pulse counter.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_MISSING_CAMERA_FRAME_RESPONSE), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getMissingFrameResponse)
         .describedAs("Frame grabber received no frame for trigger pulse.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR), Form::Int32).cachedIn(kMissingFrameClear)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setClear<&TriggerRegisters::clearMissingFrame>, getCached)
         .describedAs("Clear Missing Camera Frame Response Register.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGER_OUTPUT_EVENT_SELECT), Form::Int32).cachedIn(kOutputEventSelect)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setListed<&kPulseGeneratorList, &OutputRegisters::eventSelect>, getCached)
         .describedAs("Select the pulse form generator for event monitoring.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_SELECT_GPO_4), Form::Int32).inBank(kOutputsB).cachedIn(kGpo0 + 4).withArg(4)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setGpoOutput, getCached)
         .describedAs("Select the output source for this GPO.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_SELECT_GPO_5), Form::Int32).inBank(kOutputsB).cachedIn(kGpo0 + 5).withArg(5)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setGpoOutput, getCached)
         .describedAs("Select the output source for this GPO.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_SELECT_GPO_6), Form::Int32).inBank(kOutputsB).cachedIn(kGpo0 + 6).withArg(6)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setGpoOutput, getCached)
         .describedAs("Select the output source for this GPO.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_SELECT_GPO_7), Form::Int32).inBank(kOutputsB).cachedIn(kGpo0 + 7).withArg(7)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setGpoOutput, getCached)
         .describedAs("Select the output source for this GPO.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRIGGEROUT_SELECT_FRONT_GPO_1), Form::Int32).inBank(kOutputsB).cachedIn(kFrontGpo0 + 1).withArg(1)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setFrontOutput, getCached)
         .describedAs("Select the output source for this Front GPO.")
         .withInfo(kNoInfo),
 };
