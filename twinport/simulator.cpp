@@ -113,7 +113,8 @@ std::int64_t widthLimit(const AcquisitionPort& p) {
     if (line > 0) limit = std::min(limit, truncated(rate(p) / line - static_cast<double>(d) - 32));
   } else if (m == kFrameRateMode) {
     const double frame = frameRate(p, m);
-    if (frame > 0) limit = std::min(limit, truncated(rate(p) / (cachedHeight(p) * frame) - static_cast<double>(d) - 32));
+    if (frame > 0)
+      limit = std::min(limit, truncated(rate(p) / (cachedHeight(p) * frame) - static_cast<double>(d) - 32));
   }
   return limit;
 }
