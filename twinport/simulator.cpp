@@ -195,6 +195,28 @@ void storeAndWrite(AcquisitionPort& p, int slot, Value value, Writes writes) {
   restore.commit();
 }
 
+// The two register values an enumeration value selects; other values are refused.
+struct RegisterPair {
+  std::int32_t value;
+  std::uint32_t first, second;
+};
+// Horizontal, vertical, diagonal: EnableX_Enable_Value, Y_Divisor.
+constexpr RegisterPair kPatternRegisters[] = {{1, 1, 1}, {2, 0, 256}, {3, 1, 256}};
+// Free run, line trigger, frame trigger: TriggerValve_FreeRun_Select, TriggerValve_TriggerValve_Mode.
+constexpr RegisterPair kTriggerModeRegisters[] = {{0, 1, 2}, {8, 0, 1}, {9, 0, 2}};
+
+template <std::size_t N>
+void writePair(AcquisitionPort& p, int slot, Value value, const RegisterPair (&table)[N], params::RegisterRef first,
+               params::RegisterRef second) {
+  for (const RegisterPair& r : table)
+    if (r.value == value.i32)
+      return storeAndWrite(p, slot, value, [&] {
+        p.write(first, r.first);
+        p.write(second, r.second);
+      });
+  raise(errors::kOutOfRange);
+}
+
 void requireListed(const params::EnumList& list, Value value) {
   if (!list.contains(value.i32)) raise(errors::kOutOfRange);
 }
@@ -259,12 +281,7 @@ void setSimulatorEnable(PortBase& port, const ParamSpec&, Value value) {
 
 void setSimulatorPattern(PortBase& port, const ParamSpec&, Value value) {
   auto& p = acquisition(port);
-  requireListed(kPatternList, value);
-  constexpr std::uint32_t kVertical = 2, kHorizontal = 1;
-  storeAndWrite(p, kSimPattern, value, [&] {
-    p.write(p.simulator.enableX, value.u32 == kVertical ? 0 : 1);
-    p.write(p.simulator.yDivisor, value.u32 == kHorizontal ? 1 : 256);
-  });
+  writePair(p, kSimPattern, value, kPatternRegisters, p.simulator.enableX, p.simulator.yDivisor);
 }
 
 void setSimulatorPatternOffset(PortBase& port, const ParamSpec&, Value value) {
@@ -281,12 +298,7 @@ void setSimulatorRoll(PortBase& port, const ParamSpec&, Value value) {
 
 void setSimulatorTriggerMode(PortBase& port, const ParamSpec&, Value value) {
   auto& p = acquisition(port);
-  requireListed(kSimulatorTriggerModeList, value);
-  constexpr std::uint32_t kFreeRun = 0, kLineTrigger = 8;
-  storeAndWrite(p, kSimTriggerMode, value, [&] {
-    p.write(p.simulator.freeRunSelect, value.u32 == kFreeRun ? 1 : 0);
-    p.write(p.simulator.valveMode, value.u32 == kLineTrigger ? 1 : 2);
-  });
+  writePair(p, kSimTriggerMode, value, kTriggerModeRegisters, p.simulator.freeRunSelect, p.simulator.valveMode);
 }
 
 void setSimulatorPixelFrequency(PortBase& port, const ParamSpec&, Value value) {

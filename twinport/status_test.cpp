@@ -37,7 +37,7 @@ class StatusTest : public TwinportTest {
   }
 };
 
-TEST_F(StatusTest, ReadOnlyParametersRefuseSets) {
+TEST_F(StatusTest, ReadOnlyParametersRefuseSetsAndNullBuffers) {
   const int ids[] = {FG_APPLET_VERSION,
                      FG_APPLET_REVISION,
                      FG_APPLET_ID,
@@ -61,6 +61,7 @@ TEST_F(StatusTest, ReadOnlyParametersRefuseSets) {
   for (int id : ids) {
     EXPECT_EQ(instance->set(id, 1), -12) << id;
     EXPECT_EQ(instance->set(id, 1, 1), -12) << id;
+    EXPECT_EQ(instance->exports().Fg_getParameterWithType(instance->ref(), id, nullptr, 1, 2), -2070) << id;
   }
   EXPECT_TRUE(board.writes().empty());
 }
