@@ -58,7 +58,7 @@ std::int32_t recordLimit(std::int64_t v) {
 std::uint64_t roundedUp(std::uint64_t v) { return (v + kGranularity - 1) / kGranularity * kGranularity; }
 
 double cachedHeight(const AcquisitionPort& p) { return p.u32(kSimHeight); }
-double lineClocks(const AcquisitionPort& p) { return static_cast<double>(p.sim.width) + p.sim.gap; }
+double linePixels(const AcquisitionPort& p) { return static_cast<double>(p.sim.width) + p.sim.gap; }
 double frameLines(const AcquisitionPort& p) { return cachedHeight(p) + p.sim.frameGap; }
 double widestLine(const AcquisitionPort& p) { return static_cast<double>(p.sim.width) + kGranularity; }
 
@@ -79,7 +79,7 @@ double pixelFrequency(const AcquisitionPort& p, std::uint32_t m) {
 double lineRate(const AcquisitionPort& p, std::uint32_t m) {
   switch (m) {
     case kPixelFrequencyMode:
-      return quotient(pixelFrequency(p, m) * 1e6, lineClocks(p));
+      return quotient(pixelFrequency(p, m) * 1e6, linePixels(p));
     case kLineRateMode:
       return quotient(1.0, static_cast<double>(p.read(p.simulator.sequenceLength)) * kClock);
     case kFrameRateMode:
@@ -92,7 +92,7 @@ double lineRate(const AcquisitionPort& p, std::uint32_t m) {
 double frameRate(const AcquisitionPort& p, std::uint32_t m) {
   switch (m) {
     case kPixelFrequencyMode:
-      return quotient(pixelFrequency(p, m) * 1e6, lineClocks(p) * frameLines(p));
+      return quotient(pixelFrequency(p, m) * 1e6, linePixels(p) * frameLines(p));
     case kLineRateMode:
       return quotient(lineRate(p, m), frameLines(p));
     case kFrameRateMode:
