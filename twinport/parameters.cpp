@@ -32,83 +32,83 @@ constexpr ParamSpec kParameters[] = {
         .describedAs("Internal framegrabber image timeout. This is independend of the runtime timeout value.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_APPLET_VERSION), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getAppletVersion)
         .describedAs("Returns the applet version.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_APPLET_REVISION), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getAppletRevision)
         .describedAs("Returns the applet revision.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_APPLET_ID), Form::String).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Returns the applet id.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_APPLET_BUILD_TIME), Form::String).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Returns the timestamp, the hardware applet file has been generated.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_HAP_FILE), Form::String).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getHapFile)
         .describedAs("The name of the Hardware-Applet (HAP) file on which this CaptureModules is based.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_DMASTATUS), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getDmaStatus)
         .describedAs("Returns the status of the DMA transmission.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMSTATUS), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getCameraStatus)
         .describedAs("Returns the status of a connected CameraLink camera. For CoaXPress this is not of interest.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMSTATUS_EXTENDED), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getCameraStatusExtended)
         .describedAs("Returns the extended status of the camera. Bit = meaning: 0 = CameraPixelClk, 1 = CameraLval, 2 = CameraFval, 3 = Camera CC1 Signal, 4 = ExTrg / external trigger, 5 = BufferOverflow, 6 = BufferStatus-LSB, 7 = BufferStatus-MSB")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SYSTEMMONITOR_FPGA_TEMPERATURE), Form::Double).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Returns the current FPGA die temperature.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SYSTEMMONITOR_FPGA_VCC_INT), Form::Double).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Returns the current FPGA internal Vcc.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SYSTEMMONITOR_FPGA_VCC_AUX), Form::Double).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Returns the current FPGA auxiliary Vcc.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SYSTEMMONITOR_FPGA_VCC_BRAM), Form::Double).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Returns the current FPGA BRAM Vcc.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SYSTEMMONITOR_CURRENT_LINK_WIDTH), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Returns the current PCIe link width.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SYSTEMMONITOR_CURRENT_LINK_SPEED), Form::Double).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Returns the current PCIe link speed in Gibibyte (2^30 byte).")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Information if the PCIe link is generation 2 capable.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Information if the PCIe link partner is generation 2 capable.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SYSTEMMONITOR_PCIE_TRAINED_PAYLOAD_SIZE), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Returns the PCIe trained payload size.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Information if the extension connector is present.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_ALTERNATIVE_BOARD_DETECTION), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardDetection)
         .describedAs("Indicates if the grabber is configured for an alternative PCIe board detection algorithm.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_SYSTEMMONITOR_FPGA_DNA), Form::UInt64).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getBoardValue)
         .describedAs("Returns the FPGA DNA.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_TRANSFER_LEN), Form::Int32).answeredByHost()
@@ -176,71 +176,71 @@ constexpr ParamSpec kParameters[] = {
         .describedAs("Line Payload Size i.e. Line length in Bits")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_ENABLE), Form::Int32).cachedIn(kSimEnable)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorEnable, getCached)
         .describedAs("Camera")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_WIDTH), Form::Int32).cachedIn(kSimWidth).startsAt(Value::ofInt(1024))
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorWidth, getSimulatorWidth)
         .describedAs("Image width of camera simulator. Width is automatically rounded up to internal processing granularity. Reading the parameter will return the rounded value.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_LINE_GAP), Form::Int32).cachedIn(kSimLineGap)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorLineGap, getSimulatorLineGap)
         .describedAs("Gap between lines of camera simulator. Value is automatically rounded up to internal processing granularity. Reading the parameter will return the rounded value.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_HEIGHT), Form::Int32).cachedIn(kSimHeight).startsAt(Value::ofInt(1024))
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorHeight, getCached)
         .describedAs("Image height of camera simulator.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_FRAME_GAP), Form::Int32).cachedIn(kSimFrameGap)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorFrameGap, getSimulatorFrameGap)
         .describedAs("Line Gap between frames of camera simulator.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_PATTERN), Form::Int32).cachedIn(kSimPattern)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorPattern, getCached)
         .describedAs("Horizontal")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_PATTERN_OFFSET), Form::Int32).cachedIn(kSimPatternOffset)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorPatternOffset, getCached)
         .describedAs("Adds the defined value as an offset to the generated patterns.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_ROLL), Form::Int32).cachedIn(kSimRoll)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorRoll, getCached)
         .describedAs("On")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_SELECT_MODE), Form::Int32).cachedIn(kSimSelectMode)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorSelectMode, getCached)
         .describedAs("Pixel Frequency")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), Form::Double).cachedIn(kSimPixelFrequency).startsAt(Value::ofDouble(40.0))
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorPixelFrequency, getSimulatorPixelFrequency)
         .describedAs("Defines the pixel frequency of the camera simulator.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_LINERATE), Form::Double).cachedIn(kSimLineRate).startsAt(Value::ofDouble(10240.0))
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorLineRate, getSimulatorLineRate)
         .describedAs("Defines the line rate of the camera simulator.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_FRAMERATE), Form::Double).cachedIn(kSimFrameRate).startsAt(Value::ofDouble(10.0))
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorFrameRate, getSimulatorFrameRate)
         .describedAs("Camera simulator framerate.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_TRIGGER_MODE), Form::Int32).cachedIn(kSimTriggerMode)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setSimulatorTriggerMode, getCached)
         .describedAs("Free Run")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_ACTIVE), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getSimulatorActive)
         .describedAs("Active parts for frequency generation.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_PASSIVE), Form::Int32).readOnly()
-        .handledBy(nullptr, nullptr)
+        .handledBy(nullptr, getSimulatorPassive)
         .describedAs("Passive part for frequency generation.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_IMG_SELECT_PERIOD), Form::Int32).cachedIn(kImgSelectPeriod)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setImageSelectPeriod, getCached)
         .describedAs("Select the length of an image sequence. Only a single image of the sequence is grabbed.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_IMG_SELECT), Form::Int32).cachedIn(kImgSelect)
-        .handledBy(nullptr, nullptr)
+        .handledBy(setImageSelect, getCached)
         .describedAs("Defines which image in a sequence is grabbed.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_AREATRIGGERMODE), Form::Int32).cachedIn(kTriggerMode)

@@ -5,4 +5,22 @@
 
 namespace orca::acquisition {
 
+using params::ParamSpec;
+using params::PortBase;
+using params::Value;
+
+void getAppletVersion(PortBase& port, const ParamSpec& spec, void* buffer);
+void getAppletRevision(PortBase& port, const ParamSpec& spec, void* buffer);
+// Applet properties and board monitor values: the process 0 register of the parameter,
+// read with its own value type into the caller's buffer on behalf of the asking port.
+void getBoardValue(PortBase& port, const ParamSpec& spec, void* buffer);
+void getHapFile(PortBase& port, const ParamSpec& spec, void* buffer);
+void getDmaStatus(PortBase& port, const ParamSpec& spec, void* buffer);
+void getBoardDetection(PortBase& port, const ParamSpec& spec, void* buffer);
+void getCameraStatus(PortBase& port, const ParamSpec& spec, void* buffer);
+void getCameraStatusExtended(PortBase& port, const ParamSpec& spec, void* buffer);
+
+void setImageSelectPeriod(PortBase& port, const ParamSpec& spec, Value value);
+void setImageSelect(PortBase& port, const ParamSpec& spec, Value value);
+
 }  // namespace orca::acquisition
