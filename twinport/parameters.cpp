@@ -177,7 +177,7 @@ constexpr ParamSpec kParameters[] = {
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_ENABLE), Form::Int32).cachedIn(kSimEnable)
         .handledBy(setSimulatorEnable, getCached)
-        .describedAs("Camera")
+        .describedAs("Use internal frame generator or Camera input.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_WIDTH), Form::Int32).cachedIn(kSimWidth).startsAt(Value::ofInt(1024))
         .handledBy(setSimulatorWidth, getSimulatorWidth)
@@ -197,7 +197,7 @@ constexpr ParamSpec kParameters[] = {
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_PATTERN), Form::Int32).cachedIn(kSimPattern)
         .handledBy(setSimulatorPattern, getCached)
-        .describedAs("Horizontal")
+        .describedAs("Camera simulator pattern selector.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_PATTERN_OFFSET), Form::Int32).cachedIn(kSimPatternOffset)
         .handledBy(setSimulatorPatternOffset, getCached)
@@ -205,11 +205,11 @@ constexpr ParamSpec kParameters[] = {
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_ROLL), Form::Int32).cachedIn(kSimRoll)
         .handledBy(setSimulatorRoll, getCached)
-        .describedAs("On")
+        .describedAs("Select rolling or static pattern.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_SELECT_MODE), Form::Int32).cachedIn(kSimSelectMode)
         .handledBy(setSimulatorSelectMode, getCached)
-        .describedAs("Pixel Frequency")
+        .describedAs("Select input parameter for speed control.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), Form::Double).cachedIn(kSimPixelFrequency).startsAt(Value::ofDouble(40.0))
         .handledBy(setSimulatorPixelFrequency, getSimulatorPixelFrequency)
@@ -225,7 +225,7 @@ constexpr ParamSpec kParameters[] = {
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_TRIGGER_MODE), Form::Int32).cachedIn(kSimTriggerMode)
         .handledBy(setSimulatorTriggerMode, getCached)
-        .describedAs("Free Run")
+        .describedAs("Select the trigger module to trigger the camera simulator.")
         .withInfo(kNoInfo),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_ACTIVE), Form::Int32).readOnly()
         .handledBy(nullptr, getSimulatorActive)

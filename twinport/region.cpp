@@ -122,7 +122,7 @@ void getLinePayloadSize(PortBase& base, const ParamSpec&, void* buffer) {
   put(buffer, port.u32(kWidth) * static_cast<std::uint32_t>(bits));
 }
 
-std::uint32_t fillLevel(AcquisitionPort& port) {
+std::uint32_t fillLevel(const AcquisitionPort& port) {
   if (port.read(port.region.overflow) == 1) return 100;
   return port.read(port.region.fillLevel);
 }

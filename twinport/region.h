@@ -32,6 +32,6 @@ struct LineGeometry {
 LineGeometry lineGeometry(std::uint32_t xOffset, std::uint32_t width, std::uint32_t format);
 
 // The port's buffer fill level: 100 during an overflow, else the design's fill level.
-std::uint32_t fillLevel(AcquisitionPort& port);
+std::uint32_t fillLevel(const AcquisitionPort& port);
 
 }  // namespace orca::acquisition

@@ -8,6 +8,7 @@
 #include "../framework/instance/instance.h"
 #include "acquisition_port.h"
 #include "param_ids.h"
+#include "region.h"
 
 namespace orca::acquisition {
 namespace {
@@ -44,13 +45,6 @@ constexpr BoardValue kBoardValues[] = {
 };
 
 bool overflowing(const AcquisitionPort& p) { return p.read(p.region.overflow) == 1; }
-
-// The buffer fill level: 100 while the buffer is in overflow, otherwise the FillLevel
-// register (the rule of FG_FILLLEVEL).
-std::uint32_t fillLevel(const AcquisitionPort& p) {
-  if (overflowing(p)) return 100;
-  return p.read(p.region.fillLevel);
-}
 
 // Bits 0 to 4 and 8 to 31 come from the host; bit 0 is forced while the simulator feeds
 // the port; bit 5 is the overflow and bits 6 and 7 the buffer fill quarter.
