@@ -37,6 +37,57 @@ constexpr Expected kDefaultValues[] = {
     {FG_CAMERASIMULATOR_TRIGGER_MODE, 0},
     {FG_IMG_SELECT_PERIOD, 1},
     {FG_IMG_SELECT, 0},
+    {FG_WIDTH, 1024},
+    {FG_HEIGHT, 1024},
+    {FG_XOFFSET, 0},
+    {FG_YOFFSET, 0},
+    {FG_FORMAT, 3},
+    {FG_AREATRIGGERMODE, 1},
+    {FG_TRIGGERSTATE, 2},
+    {FG_TRIGGERIN_SRC, 0},
+    {FG_TRIGGERIN_POLARITY, 0},
+    {FG_TRIGGERIN_DOWNSCALE, 1},
+    {FG_TRIGGERIN_DOWNSCALE_PHASE, 0},
+    {FG_TRIGGERIN_STATS_SOURCE, 0},
+    {FG_TRIGGERIN_STATS_POLARITY, 0},
+    {FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR, 1},
+    {FG_TRIGGER_MULTIPLY_PULSES, 1},
+    {FG_TRIGGERQUEUE_MODE, 0},
+    {FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD, 2047},
+    {FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD, 2},
+    {FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, 1},
+    {FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE, 0},
+    {FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, 1},
+    {FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE, 0},
+    {FG_TRIGGERCAMERA_OUT_SELECT, 0},
+    {FG_CLHS_TRIGGER_PULSE_MESSAGE, 1},
+    {FG_TRIGGEROUT_STATS_SOURCE, 0},
+    {FG_TRIGGER_OUTPUT_EVENT_SELECT, 0},
+};
+
+// The output selections of each port's own bank (the other bank's answer -2070).
+struct BankDefault {
+  int id;
+  unsigned port;
+  std::uint32_t value;
+};
+constexpr BankDefault kBankDefaults[] = {
+    {FG_TRIGGEROUT_SELECT_GPO_0, 0, 6}, {FG_TRIGGEROUT_SELECT_GPO_1, 0, 7}, {FG_TRIGGEROUT_SELECT_GPO_2, 0, 5},
+    {FG_TRIGGEROUT_SELECT_GPO_3, 0, 5}, {FG_TRIGGEROUT_SELECT_FRONT_GPO_0, 0, 6},
+    {FG_TRIGGEROUT_SELECT_GPO_4, 1, 6}, {FG_TRIGGEROUT_SELECT_GPO_5, 1, 7}, {FG_TRIGGEROUT_SELECT_GPO_6, 1, 5},
+    {FG_TRIGGEROUT_SELECT_GPO_7, 1, 5}, {FG_TRIGGEROUT_SELECT_FRONT_GPO_1, 1, 6},
+};
+
+// Values read back from registers, so only in effect once the list was written.
+struct WrittenDefault {
+  int id;
+  double value;
+};
+constexpr WrittenDefault kWrittenDefaults[] = {
+    {FG_TRIGGER_FRAMESPERSECOND, 8.0},     {FG_TRIGGERIN_DEBOUNCE, 1.008},
+    {FG_TRIGGER_PULSEFORMGEN0_DELAY, 0.008}, {FG_TRIGGER_PULSEFORMGEN0_WIDTH, 4000.0},
+    {FG_TRIGGER_PULSEFORMGEN1_WIDTH, 4.0},  {FG_TRIGGER_PULSEFORMGEN3_DELAY, 0.008},
+    {FG_TRIGGER_PULSEFORMGEN3_WIDTH, 4.0},
 };
 
 void expectDefaultValues(Instance& instance) {
@@ -45,6 +96,22 @@ void expectDefaultValues(Instance& instance) {
       int result = 1;
       EXPECT_EQ(instance.getInt(e.id, port, &result), e.value) << e.id << " on port " << port;
       EXPECT_EQ(result, 0) << e.id << " on port " << port;
+    }
+  for (const BankDefault& e : kBankDefaults) {
+    int result = 1;
+    EXPECT_EQ(instance.getInt(e.id, e.port, &result), e.value) << e.id;
+    EXPECT_EQ(result, 0);
+    instance.getInt(e.id, 1 - e.port, &result);
+    EXPECT_EQ(result, -2070) << e.id << " is not defaulted on the other port";
+  }
+}
+
+void expectWrittenDefaults(Instance& instance) {
+  for (unsigned port : kPorts)
+    for (const WrittenDefault& e : kWrittenDefaults) {
+      int result = 1;
+      EXPECT_DOUBLE_EQ(instance.getDouble(e.id, port, &result), e.value) << e.id << " on port " << port;
+      EXPECT_EQ(result, 0);
     }
 }
 
@@ -139,9 +206,10 @@ TEST_F(DefaultsTest, ListIsWrittenThroughTheHandlersPortByPort) {
     if (e.kind == SIM_ACCESS_HOST_PARAMETER && e.write && e.id == FG_TIMEOUT) timeoutPorts.push_back(e.port);
   EXPECT_EQ(timeoutPorts, (std::vector<unsigned>{0, 1}));
 
-  expectDefaultValues(*instance);
-  EXPECT_EQ(board.peek("Device1_Process1_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth"), 12207u);
   EXPECT_EQ(instance->lastError(), 0);
+  expectDefaultValues(*instance);
+  expectWrittenDefaults(*instance);
+  EXPECT_EQ(board.peek("Device1_Process1_CameraSimulator_PixelFrequency_SequenceLength_ImageWidth"), 12207u);
 }
 
 TEST_F(DefaultsTest, HostRefusingEveryWriteStillGivesTheDefaults) {
@@ -155,8 +223,8 @@ TEST_F(DefaultsTest, HostRefusingEveryWriteStillGivesTheDefaults) {
   EXPECT_EQ(std::string(writes[0].name), "Device1_Process2_Trigger_TriggerCam0_PulseFormGenerators_Clear_Mode");
   for (const SimAccess& w : writes) EXPECT_FALSE(contains(w.name, "TriggerCam1_PulseFormGenerators_Clear")) << w.name;
   EXPECT_FALSE(only(board.writeTrace(), "CameraSimulator").empty());
-  expectDefaultValues(*instance);
   EXPECT_EQ(instance->lastError(), 0) << "swallowed failures leave no last error";
+  expectDefaultValues(*instance);
 }
 
 // A failing generator reset ends the remaining resets, but every port still gets its
