@@ -2,12 +2,9 @@
 // RAM modules, a DMA performance pattern generator or one of two camera ports, plus
 // IOs, user LEDs, a test event and the board status monitor.
 #include "../framework/instance/applet_definition.h"
+#include "../framework/instance/embedded.h"
 #include "../framework/params/port.h"
-
-extern "C" const unsigned char orcaHapImage_begin[];
-extern "C" const unsigned char orcaHapImage_end[];
-extern "C" const unsigned char orcaIcon_begin[];
-extern "C" const unsigned char orcaIcon_end[];
+#include "../twinport/enumerations.h"
 
 namespace orca::selfcheck {
 namespace {
@@ -25,24 +22,18 @@ constexpr EnumEntry kDmaPerformanceModes[] = {
     {"DMA Performance Off", 0, "FG_DMA_PERFORMANCE_OFF"},
     {"DMA Performance Maximum", 1, "FG_DMA_PERFORMANCE_MAXIMUM"},
     {"DMA Performance Custom Framerate", 2, "FG_DMA_PERFORMANCE_CUSTOM_FRAMERATE"}};
-constexpr EnumEntry kOnOff[] = {{"On", 1, "FG_ON"}, {"Off", 0, "FG_OFF"}};
-constexpr EnumEntry kPulseMessages[] = {{"Pulse Immediate", 1, "FG_PULSE_IMMEDIATE"}, {"Pulse Width", 23, "FG_PULSE_WIDTH"}};
 constexpr EnumEntry kFormats[] = {{"Gray 8bit", 3, "FG_GRAY"}};
-constexpr EnumEntry kYesNo[] = {{"Yes", 1, "FG_YES"}, {"No", 0, "FG_NO"}};
 constexpr EnumEntry kLedModes[] = {{"Manual", 0, "FG_MANUAL"}, {"Counter", 1, "FG_COUNTER"}};
-constexpr EnumEntry kApply[] = {{"Apply", 1, "FG_APPLY"}};
 
 const EnumList kOutputSelectList(kOutputSelect);
 const EnumList kDmaPerformanceModeList(kDmaPerformanceModes);
-const EnumList kOnOffList(kOnOff);
-const EnumList kPulseMessageList(kPulseMessages);
 const EnumList kFormatList(kFormats);
-const EnumList kYesNoList(kYesNo);
 const EnumList kLedModeList(kLedModes);
-const EnumList kApplyList(kApply);
 
-const EnumList* const kConstants[] = {&kOutputSelectList, &kDmaPerformanceModeList, &kOnOffList, &kPulseMessageList,
-                                      &kFormatList,       &kYesNoList,              &kLedModeList, &kApplyList};
+// On/off, the pulse messages, yes/no and apply are the acquisition applets' lists.
+const EnumList* const kConstants[] = {&kOutputSelectList,  &kDmaPerformanceModeList, &acquisition::kOnOffList,
+                                      &acquisition::kPulseMessageList, &kFormatList, &acquisition::kYesNoList,
+                                      &kLedModeList, &acquisition::kApplyList};
 
 // The test applet's one port; its parameters come with the test functions.
 class TestPort : public params::PortBase {
@@ -63,7 +54,7 @@ const instance::AppletDefinition kSelfcheck = {
     "Selfcheck",
     "1.2",
     instance::FlagBit0::IsRejected,
-    {orcaHapImage_begin, orcaHapImage_end},
+    instance::embeddedImage(),
     {"Frame Grabber Test Applet: DMA, RAM, Camera Interface, Trigger, IOs, LEDs, Events",
      "Test Applets",
      "class=standard,family=test,type=dual,sensortype=area,color=gray,interface=clhs",
@@ -71,7 +62,7 @@ const instance::AppletDefinition kSelfcheck = {
      "3.0.1.2.20170807.041552",
      "c3a85e10-7f24-4b9d-9d6c-2e8f0a41b7d3",
      "47f0d2b9-1e6a-4c35-b8d4-0c9e5a7f3162",
-     {orcaIcon_begin, orcaIcon_end},
+     instance::embeddedIcon(),
      0,
      kConstants},
     {},

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "../framework/instance/applet_definition.h"
+#include "../framework/instance/embedded.h"
 #include "../twinport/acquisition.h"
 #include "../twinport/acquisition_port.h"
+#include "../twinport/defaults.h"
 #include "../twinport/enumerations.h"
 #include "../twinport/param_ids.h"
 #include "../twinport/parameters.h"
-
-extern "C" const unsigned char orcaHapImage_begin[];
-extern "C" const unsigned char orcaHapImage_end[];
-extern "C" const unsigned char orcaIcon_begin[];
-extern "C" const unsigned char orcaIcon_end[];
 
 namespace orca::acquisition {
 namespace {
@@ -48,54 +45,8 @@ const std::vector<int> kOrder = [] {
   return order;
 }();
 
-const DefaultEntry kDefaults[] = {
-    {FG_TIMEOUT, Value::ofInt(1000000)},
-    {FG_WIDTH, Value::ofInt(1024)},
-    {FG_HEIGHT, Value::ofInt(1024)},
-    {FG_XOFFSET, Value::ofInt(0)},
-    {FG_YOFFSET, Value::ofInt(0)},
-    {FG_FORMAT, Value::ofInt(3)},
-    {FG_CAMERASIMULATOR_ENABLE, Value::ofInt(0)},
-    {FG_CAMERASIMULATOR_PATTERN, Value::ofInt(3)},
-    {FG_CAMERASIMULATOR_PATTERN_OFFSET, Value::ofInt(0)},
-    {FG_CAMERASIMULATOR_ROLL, Value::ofInt(1)},
-    {FG_CAMERASIMULATOR_SELECT_MODE, Value::ofInt(2)},
-    {FG_CAMERASIMULATOR_TRIGGER_MODE, Value::ofInt(0)},
-    {FG_IMG_SELECT_PERIOD, Value::ofInt(1)},
-    {FG_IMG_SELECT, Value::ofInt(0)},
-    {FG_AREATRIGGERMODE, Value::ofInt(1)},
-    {FG_TRIGGERSTATE, Value::ofInt(2)},
-    {FG_TRIGGER_FRAMESPERSECOND, Value::ofDouble(8.0)},
-    {FG_TRIGGERIN_DEBOUNCE, Value::ofDouble(1.0)},
-    {FG_TRIGGERIN_SRC, Value::ofInt(0)},
-    {FG_TRIGGERIN_POLARITY, Value::ofInt(0)},
-    {FG_TRIGGERIN_DOWNSCALE, Value::ofInt(1)},
-    {FG_TRIGGERIN_DOWNSCALE_PHASE, Value::ofInt(0)},
-    {FG_TRIGGERIN_STATS_SOURCE, Value::ofInt(0)},
-    {FG_TRIGGERIN_STATS_POLARITY, Value::ofInt(0)},
-    {FG_TRIGGERIN_STATS_PULSECOUNT_CLEAR, Value::ofInt(1)},
-    {FG_TRIGGER_MULTIPLY_PULSES, Value::ofInt(1)},
-    {FG_TRIGGERQUEUE_MODE, Value::ofInt(0)},
-    {FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD, Value::ofInt(2047)},
-    {FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD, Value::ofInt(2)},
-    {FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE, Value::ofInt(1)},
-    {FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE, Value::ofInt(0)},
-    {FG_TRIGGER_PULSEFORMGEN0_DELAY, Value::ofDouble(0.0)},
-    {FG_TRIGGER_PULSEFORMGEN0_WIDTH, Value::ofDouble(4000.0)},
-    {FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE, Value::ofInt(1)},
-    {FG_TRIGGER_PULSEFORMGEN1_DOWNSCALE_PHASE, Value::ofInt(0)},
-    {FG_TRIGGER_PULSEFORMGEN1_DELAY, Value::ofDouble(0.0)},
-    {FG_TRIGGER_PULSEFORMGEN1_WIDTH, Value::ofDouble(4.0)},
-    {FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE, Value::ofInt(1)},
-    {FG_TRIGGER_PULSEFORMGEN2_DOWNSCALE_PHASE, Value::ofInt(0)},
-    {FG_TRIGGER_PULSEFORMGEN2_DELAY, Value::ofDouble(0.0)},
-    {FG_TRIGGER_PULSEFORMGEN2_WIDTH, Value::ofDouble(4.0)},
-    {FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE, Value::ofInt(1)},
-    {FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE, Value::ofInt(0)},
-    {FG_TRIGGER_PULSEFORMGEN3_DELAY, Value::ofDouble(0.0)},
-    {FG_TRIGGER_PULSEFORMGEN3_WIDTH, Value::ofDouble(4.0)},
-    {FG_TRIGGERCAMERA_OUT_SELECT, Value::ofInt(0)},
-    {FG_CLHS_TRIGGER_PULSE_MESSAGE, Value::ofInt(1)},
+// The shared steps, then all eight GPOs and both front GPOs of the one port.
+constexpr DefaultEntry kOutputDefaults[] = {
     {FG_TRIGGEROUT_SELECT_GPO_0, Value::ofInt(6)},
     {FG_TRIGGEROUT_SELECT_GPO_1, Value::ofInt(7)},
     {FG_TRIGGEROUT_SELECT_GPO_2, Value::ofInt(5)},
@@ -109,6 +60,7 @@ const DefaultEntry kDefaults[] = {
     {FG_TRIGGEROUT_STATS_SOURCE, Value::ofInt(0)},
     {FG_TRIGGER_OUTPUT_EVENT_SELECT, Value::ofInt(0)},
 };
+constexpr auto kDefaults = withSharedDefaults(kOutputDefaults);
 
 // Twinport's first 32 aliases, with the trigger process renumbered from 2 to 1.
 struct Aliases {
@@ -138,7 +90,7 @@ const instance::AppletDefinition kWidelane = {
     "Widelane",
     "1.1",
     instance::FlagBit0::IsRejected,
-    {orcaHapImage_begin, orcaHapImage_end},
+    instance::embeddedImage(),
     {"Acquisition Applet with support of FastDMA technology, RAW image data transfer to PC for one CLHS Area scan "
      "camera with 2 ports. An area scan trigger module is included.",
      "CaptureModules:Area",
@@ -147,14 +99,14 @@ const instance::AppletDefinition kWidelane = {
      "3.0.1.1.20170807.034545",
      "2d7e9b14-85c3-4a0f-a6e1-3f5b8c92d7a0",
      "91c4f6e2-0b3d-4e87-8f52-6a1d7e3b4c95",
-     {orcaIcon_begin, orcaIcon_end},
+     instance::embeddedIcon(),
      1,
      kConstants},
     acquisitionParameters(),
     {kOrder.data(), kOrder.size()},
     1,
     createPort,
-    kDefaults,
+    {kDefaults.data(), kDefaults.size()},
     postInitialise,
     {kAliases.aliases.data(), kAliases.aliases.size()},
     acquisitionConfigKeys(),

@@ -7,15 +7,11 @@
 #include <string>
 
 #include "../../framework/instance/applet_definition.h"
+#include "../../framework/instance/embedded.h"
 #include "../../framework/instance/errors.h"
 #include "../../framework/instance/instance.h"
 #include "../../framework/params/common_handlers.h"
 #include "os.h"
-
-extern "C" const unsigned char orcaHapImage_begin[];
-extern "C" const unsigned char orcaHapImage_end[];
-extern "C" const unsigned char orcaIcon_begin[];
-extern "C" const unsigned char orcaIcon_end[];
 
 namespace orca::testlet {
 namespace {
@@ -129,9 +125,9 @@ const instance::AppletDefinition kTestlet = {
     "Testlet",
     "0.1",
     instance::FlagBit0::SkipsDefaults,
-    {orcaHapImage_begin, orcaHapImage_end},
+    instance::embeddedImage(),
     {"Framework test applet", "Tests", "class=test", "0.1", "0.1.0", "00000000-0000-4000-8000-000000000001",
-     "00000000-0000-4000-8000-000000000002", {orcaIcon_begin, orcaIcon_end}, 0, kConstants},
+     "00000000-0000-4000-8000-000000000002", instance::embeddedIcon(), 0, kConstants},
     kParameters,
     kOrder,
     3,
