@@ -73,6 +73,7 @@ const instance::AppletDefinition kSelfcheck = {
     nullptr,
     kAliases,
     {},
+    {},
 };
 
 }  // namespace

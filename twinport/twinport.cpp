@@ -7,6 +7,7 @@
 #include "acquisition_port.h"
 #include "defaults.h"
 #include "enumerations.h"
+#include "info_layout.h"
 #include "param_ids.h"
 #include "parameters.h"
 
@@ -76,6 +77,7 @@ const instance::AppletDefinition kTwinport = {
     postInitialise,
     kTwinportEventAliases,
     acquisitionConfigKeys(),
+    acquisitionTree(),
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "../twinport/acquisition_port.h"
 #include "../twinport/defaults.h"
 #include "../twinport/enumerations.h"
+#include "../twinport/info_layout.h"
 #include "../twinport/param_ids.h"
 #include "../twinport/parameters.h"
 
@@ -110,6 +111,7 @@ const instance::AppletDefinition kWidelane = {
     postInitialise,
     {kAliases.aliases.data(), kAliases.aliases.size()},
     acquisitionConfigKeys(),
+    acquisitionTree(),
 };
 
 }  // namespace

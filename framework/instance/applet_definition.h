@@ -1,5 +1,6 @@
 // What an applet declares and the framework builds from: its names, embedded images,
-// applet information, parameter table, ports, defaults and event aliases. Each applet
+// applet information, parameter table, ports, defaults, event aliases and the layout
+// of its parameter information tree. Each applet
 // library defines applet() once; the framework never names an applet.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "../config/config_keys.h"
+#include "../metadata/tree_layout.h"
 #include "../params/events.h"
 #include "../params/parameter.h"
 #include "../params/port.h"
@@ -60,6 +62,7 @@ struct AppletDefinition {
   void (*postInitialise)(FgDsWrapperImpl& instance);  // null when the applet has none
   Span<params::EventAlias> eventAliases;
   Span<config::ConfigKey> configKeys;  // the per-port keys of configuration files
+  Span<metadata::TreeNode> tree;  // the parameter information tree, built for every port
 };
 
 // Defined by each applet library.

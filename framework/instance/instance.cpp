@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "../host/runtime.h"
+#include "../metadata/info_builder.h"
 #include "errors.h"
 #include "os.h"
 
@@ -103,7 +104,25 @@ void FgDsWrapperImpl::buildRegistry() {
 
 void FgDsWrapperImpl::bindRegisters() { registerTable.bind(*binding); }
 
-void FgDsWrapperImpl::buildParameterInfo() {}
+void FgDsWrapperImpl::buildParameterInfo() {
+  for (auto& port : ports) {
+    const int index = static_cast<int>(port->index());
+    metadata::InfoBuilder builder(*binding->parameterInfo, index);
+    for (const metadata::TreeNode& node : definition.tree) {
+      if (node.category) {
+        builder.open(node.category);
+        continue;
+      }
+      const ParamSpec* spec = parameterRegistry.find(node.id);
+      if (!spec || !port->offers(*spec)) continue;
+      const params::EnumList* entries =
+          spec->info.type == metadata::kEnumeration ? port->enumeration(spec->info.enumKey) : nullptr;
+      if (metadata::ParameterRecord* r = builder.add(*spec, entries)) portProperties[index][spec->id] = r;
+    }
+    // The direct register access and design access categories follow the applet's
+    // layout here, when they are enabled.
+  }
+}
 
 void FgDsWrapperImpl::postInitialise() {
   if (definition.postInitialise) definition.postInitialise(*this);

@@ -1,7 +1,8 @@
 // Testlet: an applet made only of tables, for the framework's tests. Three ports, a
 // bank that only ports 0 and 2 serve, a double, a read-only register value, a host
-// answered parameter, its own registration order, a default and an event alias. It
-// shows that nothing in the framework is shaped after one deliverable.
+// answered parameter, its own registration order, a default, an event alias and an
+// information tree with a reopened category and per-port enumeration lists. It shows
+// that nothing in the framework is shaped after one deliverable.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "../../framework/instance/embedded.h"
 #include "../../framework/instance/errors.h"
 #include "../../framework/instance/instance.h"
+#include "../../framework/metadata/tree_layout.h"
 #include "../../framework/params/common_handlers.h"
 #include "os.h"
 
@@ -26,6 +28,13 @@ using params::Value;
 enum Id { TL_WAIT = 15, TL_GAIN = 5, TL_RATIO = 7, TL_STATUS = 9, TL_REENTER = 11, TL_ADD = 13, TL_DMAS = 3050, TL_TIMEOUT = 600 };
 enum Slot { kGain, kRatio, kTotal, kTimeout, kSlots };
 
+// The status list differs between ports; value 0 appears twice in the first.
+constexpr params::EnumEntry kStatusEntries[] = {{"Idle", 0, "TL_IDLE"}, {"Busy", 1, "TL_BUSY"}, {"Off", 0, "TL_OFF"}};
+constexpr params::EnumEntry kPort1StatusEntries[] = {{"Ready", 2, "TL_READY"}, {"Idle", 0, "TL_IDLE"}};
+const params::EnumList kStatusList(kStatusEntries);
+const params::EnumList kPort1StatusList(kPort1StatusEntries);
+constexpr params::EnumKey kStatusKey = 1;
+
 class TestletPort : public PortBase {
  public:
   TestletPort(instance::FgDsWrapperImpl& owner, unsigned index)
@@ -38,6 +47,11 @@ class TestletPort : public PortBase {
     release = declare("Testlet_Release");
   }
   params::RegisterRef gain, total, ratio, status, release;
+
+  const params::EnumList* enumeration(params::EnumKey key) const override {
+    if (key != kStatusKey) return nullptr;
+    return index() == 1 ? &kPort1StatusList : &kStatusList;
+  }
 
  private:
   Value values[kSlots];
@@ -87,17 +101,39 @@ void reenter(PortBase& port, const ParamSpec&, Value v) {
 }
 
 constexpr ParamSpec kParameters[] = {
-    params::param(ORCA_PARAM(TL_TIMEOUT), Form::Int32).cachedIn(kTimeout).handledBy(params::setTimeout, params::getCached),
+    params::param(ORCA_PARAM(TL_TIMEOUT), Form::Int32).cachedIn(kTimeout).handledBy(params::setTimeout, params::getCached)
+        .withInfo(params::integerInfo("Timeout", 2, 2147483646, 0).withAccess(7)),
     params::param(ORCA_PARAM(TL_GAIN), Form::Int32).cachedIn(kGain).handledBy(setGain, params::getCached)
-        .describedAs("Gain of the port."),
+        .describedAs("Gain of the port.")
+        .withInfo(params::integerInfo("Gain <dB> & \"more\"", 0, 100, 1).withAccess(3).withAttribute(2).withUnit("dB")),
     params::param(ORCA_PARAM(TL_RATIO), Form::Double).inBank(1).cachedIn(kRatio)
         .handledBy(setRatio, params::getCached).describedAs("Ratio, ports 0 and 2 only.")
-        .startsAt(Value::ofDouble(0.5)),
-    params::param(ORCA_PARAM(TL_STATUS), Form::Int32).readOnly().readBy(getStatus).describedAs("Status word."),
-    params::param(ORCA_PARAM(TL_REENTER), Form::Int32).handledBy(reenter, nullptr),
-    params::param(ORCA_PARAM(TL_ADD), Form::Int32).cachedIn(kTotal).handledBy(addToTotal, params::getCached),
+        .startsAt(Value::ofDouble(0.5))
+        .withInfo(params::doubleInfo("", 0.0, 0.0291038304567337, 0.25).withAccess(7)),
+    params::param(ORCA_PARAM(TL_STATUS), Form::Int32).readOnly().readBy(getStatus).describedAs("Status word.")
+        .withInfo(params::enumInfo("Status", kStatusKey)),
+    params::param(ORCA_PARAM(TL_REENTER), Form::Int32).handledBy(reenter, nullptr)
+        .withInfo(params::integerInfo("Re-enter", 0, 100, 1).withAccess(3)),
+    params::param(ORCA_PARAM(TL_ADD), Form::Int32).cachedIn(kTotal).handledBy(addToTotal, params::getCached)
+        .withInfo(params::integerInfo("Total", 0, 1000, 1).withAccess(3).withXml(0)),
     params::param(ORCA_PARAM(TL_DMAS), Form::Int32).answeredByHost(),
     params::param(ORCA_PARAM(TL_WAIT), Form::Int32).handledBy(waitForRelease, nullptr),
+};
+
+// A reopened category, a path whose first step is created on the way, a category
+// whose parameters stay out of the XML, and a parameter without a record (TL_DMAS).
+constexpr metadata::TreeNode kTree[] = {
+    metadata::category("Gain & Level"),
+    metadata::parameter(TL_GAIN),
+    metadata::parameter(TL_RATIO),
+    metadata::category("Status/2nd Stage"),
+    metadata::parameter(TL_STATUS),
+    metadata::parameter(TL_DMAS),
+    metadata::category("Direct Register Access"),
+    metadata::parameter(TL_REENTER),
+    metadata::category("Gain & Level"),
+    metadata::parameter(TL_TIMEOUT),
+    metadata::parameter(TL_ADD),
 };
 
 // Enumerated in another order than declared.
@@ -136,6 +172,7 @@ const instance::AppletDefinition kTestlet = {
     nullptr,
     kAliases,
     kConfigKeys,
+    kTree,
 };
 
 }  // namespace
