@@ -1,8 +1,11 @@
 #include "fgds_wrapper.h"
 
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "../host/runtime.h"
+#include "../metadata/parameter_info_xml.h"
 #include "errors.h"
 
 namespace orca::instance {
@@ -14,7 +17,29 @@ FgDsWrapper::~FgDsWrapper() noexcept(false) {
   portProperties.clear();
 }
 
-int FgDsWrapper::getParameterInfoXML(void*, int, char*, std::size_t*) { return errors::kNotProvided; }
+int FgDsWrapper::getParameterInfoXML(void*, int port, char* buffer, std::size_t* length) {
+  auto finish = [this](int code) {
+    binding->lastError = code;
+    return code;
+  };
+  if (!length) return finish(errors::kInvalidParameter);
+  if (*length == 0 && buffer) return finish(errors::kBufferTooSmall);
+  // Also a port outside the container's four has no tree.
+  if (!binding->parameterInfo->root(port)) return finish(errors::kNoParameterInfo);
+  std::string text;
+  try {
+    text = metadata::ParameterInfoBuilderXML(*binding->parameterInfo, getAppletName(), port).build();
+  } catch (const std::bad_alloc&) {
+    return finish(errors::kBufferTooSmall);
+  }
+  if (buffer) {
+    if (text.size() >= *length) return finish(errors::kBufferTooSmall);
+    std::memcpy(buffer, text.data(), text.size());
+    std::memset(buffer + text.size(), 0, *length - text.size());
+  }
+  *length = text.size() + 1;
+  return finish(errors::kOk);
+}
 
 void* FgDsWrapper::allocShading(void*, void*, void*) { return nullptr; }
 int FgDsWrapper::freeShading(void*, void*, void*) { return errors::kNotProvided; }

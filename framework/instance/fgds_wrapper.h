@@ -39,6 +39,8 @@ class FgDsWrapper {
   virtual int getNrOfParameter() = 0;
   virtual int saveConfig(void* hostHandle, const char* path);
   virtual int loadConfig(void* hostHandle, const char* path);
+  // The port's register description, produced anew: a null buffer asks for the length
+  // (text + 1); sets the last error.
   virtual int getParameterInfoXML(void* instanceRef, int port, char* buffer, std::size_t* length);
   virtual void* allocShading(void* a, void* b, void* c);
   virtual int freeShading(void* a, void* b, void* c);
