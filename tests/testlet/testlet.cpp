@@ -65,6 +65,9 @@ void setGain(PortBase& port, const ParamSpec& spec, Value v) {
   port.cached(spec.slot) = v;
   port.write(of(port).gain, v.u32);
   restore.commit();
+  // The gain bounds the ratio and the total; ports without a ratio record ignore it.
+  port.setRecordDoubleMaximum(TL_RATIO, v.u32 / 100.0);
+  port.setRecordMaximum(TL_ADD, 1000 - static_cast<std::int32_t>(v.u32));
 }
 
 void setRatio(PortBase& port, const ParamSpec& spec, Value v) {
