@@ -21,6 +21,8 @@ const ParameterRecord* search(const ParameterRecord* r, int id) {
 }
 
 std::string shortest(double value) {
+  if (value == static_cast<double>(static_cast<long long>(value)) && value > -1e15 && value < 1e15)
+    return std::to_string(static_cast<long long>(value));
   for (int digits = 1; digits <= 17; ++digits) {
     std::ostringstream s;
     s.imbue(std::locale::classic());
