@@ -6,20 +6,13 @@
 #include <functional>
 #include <string>
 
+#include "../../tests/support/info_records.h"
+
 namespace orca::metadata {
 namespace {
 
-// A field read at its byte offset, as the host reads the records.
-template <class T>
-T at(const void* record, std::size_t offset) {
-  T value;
-  std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
-  return value;
-}
-std::string textAt(const void* record, std::size_t offset) {
-  const char* t = at<const char*>(record, offset);
-  return t ? t : "(null)";
-}
+using test::field;
+using test::text;
 
 TEST(InfoTree, RecordsReadAtTheirByteOffsets) {
   InfoTree tree;
@@ -32,39 +25,39 @@ TEST(InfoTree, RecordsReadAtTheirByteOffsets) {
   ASSERT_EQ(tree.addEntry(en, 1, "High Active", 0, "HIGH_ACTIVE"), 0);
   ParameterRecord* str = tree.addString(1, top, "HAP file", "FG_HAP_FILE", "*.hap", 1, 1, 1, nullptr, 24108);
 
-  EXPECT_EQ(at<std::int32_t>(i32, 0), 1);
-  EXPECT_EQ(at<std::int32_t>(i32, 4), 0);
-  EXPECT_EQ(textAt(i32, 8), "Width");
-  EXPECT_EQ(textAt(i32, 16), "FG_WIDTH");
-  EXPECT_EQ(at<std::int32_t>(i32, 24), 3);
-  EXPECT_EQ(at<std::int32_t>(i32, 28), 2);
-  EXPECT_EQ(at<std::int32_t>(i32, 32), 1);
-  EXPECT_EQ(at<std::int32_t>(i32, 36), 100);
-  EXPECT_EQ(at<std::int32_t>(i32, 40), 8);
-  EXPECT_EQ(at<std::int32_t>(i32, 44), 32768);
-  EXPECT_EQ(at<std::int32_t>(i32, 48), 1);
-  EXPECT_EQ(textAt(i32, 112), "pixel");
-  EXPECT_EQ(at<std::int32_t>(i32, 120), 1);
+  EXPECT_EQ(field<std::int32_t>(i32, 0), 1);
+  EXPECT_EQ(field<std::int32_t>(i32, 4), 0);
+  EXPECT_EQ(text(i32, 8), "Width");
+  EXPECT_EQ(text(i32, 16), "FG_WIDTH");
+  EXPECT_EQ(field<std::int32_t>(i32, 24), 3);
+  EXPECT_EQ(field<std::int32_t>(i32, 28), 2);
+  EXPECT_EQ(field<std::int32_t>(i32, 32), 1);
+  EXPECT_EQ(field<std::int32_t>(i32, 36), 100);
+  EXPECT_EQ(field<std::int32_t>(i32, 40), 8);
+  EXPECT_EQ(field<std::int32_t>(i32, 44), 32768);
+  EXPECT_EQ(field<std::int32_t>(i32, 48), 1);
+  EXPECT_EQ(text(i32, 112), "pixel");
+  EXPECT_EQ(field<std::int32_t>(i32, 120), 1);
 
-  EXPECT_EQ(at<std::int32_t>(f64, 0), 6);
-  EXPECT_EQ(at<std::int32_t>(f64, 4), 1);
-  EXPECT_EQ(at<std::int32_t>(f64, 32), 0);
-  EXPECT_EQ(at<double>(f64, 40), 0.048);
-  EXPECT_EQ(at<double>(f64, 48), 1.512);
-  EXPECT_EQ(at<double>(f64, 56), 0.024);
-  EXPECT_EQ(textAt(f64, 112), "\xB5s");
+  EXPECT_EQ(field<std::int32_t>(f64, 0), 6);
+  EXPECT_EQ(field<std::int32_t>(f64, 4), 1);
+  EXPECT_EQ(field<std::int32_t>(f64, 32), 0);
+  EXPECT_EQ(field<double>(f64, 40), 0.048);
+  EXPECT_EQ(field<double>(f64, 48), 1.512);
+  EXPECT_EQ(field<double>(f64, 56), 0.024);
+  EXPECT_EQ(text(f64, 112), "\xB5s");
 
-  EXPECT_EQ(at<std::int32_t>(i64, 0), 9);
-  EXPECT_EQ(at<std::int64_t>(i64, 40), -5);
-  EXPECT_EQ(at<std::int64_t>(i64, 48), 144115188075855871);
-  EXPECT_EQ(at<std::int64_t>(i64, 56), 2);
-  EXPECT_EQ(at<const char*>(i64, 112), nullptr);
+  EXPECT_EQ(field<std::int32_t>(i64, 0), 9);
+  EXPECT_EQ(field<std::int64_t>(i64, 40), -5);
+  EXPECT_EQ(field<std::int64_t>(i64, 48), 144115188075855871);
+  EXPECT_EQ(field<std::int64_t>(i64, 56), 2);
+  EXPECT_EQ(field<const char*>(i64, 112), nullptr);
 
-  EXPECT_EQ(at<std::int32_t>(en, 0), 3);
-  EXPECT_EQ(at<std::int32_t>(en, 40), 2);
-  auto texts = at<char**>(en, 48);
-  auto values = at<std::int32_t*>(en, 56);
-  auto names = at<char**>(en, 72);
+  EXPECT_EQ(field<std::int32_t>(en, 0), 3);
+  EXPECT_EQ(field<std::int32_t>(en, 40), 2);
+  auto texts = field<char**>(en, 48);
+  auto values = field<std::int32_t*>(en, 56);
+  auto names = field<char**>(en, 72);
   EXPECT_STREQ(texts[0], "Low Active");
   EXPECT_STREQ(texts[1], "High Active");
   EXPECT_EQ(values[0], 1);
@@ -72,26 +65,26 @@ TEST(InfoTree, RecordsReadAtTheirByteOffsets) {
   EXPECT_STREQ(names[0], "LOW_ACTIVE");
   EXPECT_STREQ(names[1], "HIGH_ACTIVE");
 
-  EXPECT_EQ(at<std::int32_t>(str, 0), 5);
-  EXPECT_EQ(textAt(str, 48), "*.hap");
-  EXPECT_EQ(at<std::int32_t>(str, 4), 4);
+  EXPECT_EQ(field<std::int32_t>(str, 0), 5);
+  EXPECT_EQ(text(str, 48), "*.hap");
+  EXPECT_EQ(field<std::int32_t>(str, 4), 4);
 
   // Parameters have no top-level links and no parent name.
   for (const ParameterRecord* r : {i32, f64, i64, en, str}) {
-    EXPECT_EQ(at<const void*>(r, 80), nullptr);
-    EXPECT_EQ(at<const void*>(r, 88), nullptr);
-    EXPECT_EQ(at<const char*>(r, 104), nullptr);
+    EXPECT_EQ(field<const void*>(r, 80), nullptr);
+    EXPECT_EQ(field<const void*>(r, 88), nullptr);
+    EXPECT_EQ(field<const char*>(r, 104), nullptr);
   }
 
-  EXPECT_EQ(at<std::int32_t>(top, 0), 0);
-  EXPECT_EQ(at<const char*>(top, 16), nullptr);
-  EXPECT_EQ(at<std::int32_t>(top, 40), 5);
-  EXPECT_EQ(at<std::int32_t>(top, 56), 5);
-  auto children = at<ParameterRecord**>(top, 48);
+  EXPECT_EQ(field<std::int32_t>(top, 0), 0);
+  EXPECT_EQ(field<const char*>(top, 16), nullptr);
+  EXPECT_EQ(field<std::int32_t>(top, 40), 5);
+  EXPECT_EQ(field<std::int32_t>(top, 56), 5);
+  auto children = field<ParameterRecord**>(top, 48);
   const ParameterRecord* expected[] = {i32, f64, i64, en, str};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(children[i], expected[i]);
-    EXPECT_EQ(at<std::int32_t>(children[i], 4), i);
+    EXPECT_EQ(field<std::int32_t>(children[i], 4), i);
   }
 }
 
@@ -102,16 +95,16 @@ TEST(InfoTree, TopLevelCategoriesLinkNewestLast) {
   ParameterRecord* b = tree.addCategory(0, nullptr, "B");
   ParameterRecord* c = tree.addCategory(0, nullptr, "C");
   EXPECT_EQ(tree.root(0), c);
-  EXPECT_EQ(at<const void*>(c, 80), b);
-  EXPECT_EQ(at<const void*>(b, 80), a);
-  EXPECT_EQ(at<const void*>(a, 80), nullptr);
-  EXPECT_EQ(at<const void*>(a, 88), b);
-  EXPECT_EQ(at<const void*>(b, 88), c);
-  EXPECT_EQ(at<const void*>(c, 88), nullptr);
+  EXPECT_EQ(field<const void*>(c, 80), b);
+  EXPECT_EQ(field<const void*>(b, 80), a);
+  EXPECT_EQ(field<const void*>(a, 80), nullptr);
+  EXPECT_EQ(field<const void*>(a, 88), b);
+  EXPECT_EQ(field<const void*>(b, 88), c);
+  EXPECT_EQ(field<const void*>(c, 88), nullptr);
   // Ports keep their own lists.
   EXPECT_EQ(tree.root(1), nullptr);
   ParameterRecord* other = tree.addCategory(1, nullptr, "Other");
-  EXPECT_EQ(at<const void*>(other, 80), nullptr);
+  EXPECT_EQ(field<const void*>(other, 80), nullptr);
   EXPECT_EQ(tree.root(0), c);
 }
 
@@ -120,17 +113,17 @@ TEST(InfoTree, SubCategoriesKnowDepthAndParentName) {
   ParameterRecord* trigger = tree.addCategory(0, nullptr, "Trigger");
   ParameterRecord* input = tree.addCategory(0, trigger, "Trigger Input");
   ParameterRecord* external = tree.addCategory(0, input, "External");
-  EXPECT_EQ(at<std::int32_t>(trigger, 96), 0);
-  EXPECT_EQ(at<std::int32_t>(input, 96), 1);
-  EXPECT_EQ(at<std::int32_t>(external, 96), 2);
-  EXPECT_EQ(at<const char*>(trigger, 104), nullptr);
-  EXPECT_EQ(textAt(input, 104), "Trigger");
-  EXPECT_EQ(textAt(external, 104), "Trigger Input");
+  EXPECT_EQ(field<std::int32_t>(trigger, 96), 0);
+  EXPECT_EQ(field<std::int32_t>(input, 96), 1);
+  EXPECT_EQ(field<std::int32_t>(external, 96), 2);
+  EXPECT_EQ(field<const char*>(trigger, 104), nullptr);
+  EXPECT_EQ(text(input, 104), "Trigger");
+  EXPECT_EQ(text(external, 104), "Trigger Input");
   // Sub-categories are children, not top-level entries.
   EXPECT_EQ(tree.root(0), trigger);
-  EXPECT_EQ(at<const void*>(input, 80), nullptr);
-  EXPECT_EQ(at<std::int32_t>(trigger, 40), 1);
-  EXPECT_EQ(at<ParameterRecord**>(trigger, 48)[0], input);
+  EXPECT_EQ(field<const void*>(input, 80), nullptr);
+  EXPECT_EQ(field<std::int32_t>(trigger, 40), 1);
+  EXPECT_EQ(field<ParameterRecord**>(trigger, 48)[0], input);
 }
 
 // Every add kind, called with a port and a parent.
@@ -199,10 +192,10 @@ TEST(InfoTree, ChildArrayHoldsEveryChildInOrder) {
   for (int i = 0; i < 40; ++i) {
     ParameterRecord* r = tree.addInteger(3, top, "P", "P", 0, 1, 1, 1, 1, 1, nullptr, 1000 + i);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(at<std::int32_t>(top, 40), i + 1);
-    EXPECT_EQ(at<std::int32_t>(top, 56), i + 1);
+    EXPECT_EQ(field<std::int32_t>(top, 40), i + 1);
+    EXPECT_EQ(field<std::int32_t>(top, 56), i + 1);
   }
-  auto children = at<ParameterRecord**>(top, 48);
+  auto children = field<ParameterRecord**>(top, 48);
   for (int i = 0; i < 40; ++i) {
     EXPECT_EQ(children[i]->id, 1000 + i);
     EXPECT_EQ(children[i]->childIndex, i);

@@ -4,6 +4,8 @@
 #include <locale>
 #include <sstream>
 
+#include "../../tools/loader/error_text.h"
+
 namespace orca::test {
 
 namespace {
@@ -37,22 +39,6 @@ std::string shortest(double value) {
   return "?";
 }
 
-std::string bytes(const char* t) {
-  if (!t) return "";
-  std::string out;
-  for (const char* c = t; *c; ++c) {
-    auto b = static_cast<unsigned char>(*c);
-    if (b >= 0x20 && b < 0x7F) {
-      out += *c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", b);
-      out += hex;
-    }
-  }
-  return out;
-}
-
 std::string line(const ParameterRecord* r) {
   std::string type, limits;
   switch (r->type) {
@@ -82,7 +68,8 @@ std::string line(const ParameterRecord* r) {
   }
   return std::string(r->displayName ? r->displayName : "(null)") + "|" + (r->parameterName ? r->parameterName : "") +
          "|" + std::to_string(r->id) + "|" + type + "|" + std::to_string(r->access) + "|" +
-         std::to_string(r->hostAttribute) + "|" + std::to_string(r->xmlFlag) + "|" + limits + "|" + bytes(r->unit);
+         std::to_string(r->hostAttribute) + "|" + std::to_string(r->xmlFlag) + "|" + limits + "|" +
+         (r->unit ? loader::printable(r->unit) : "");
 }
 
 void dump(const ParameterRecord* r, const std::string& path, std::vector<std::string>& out) {

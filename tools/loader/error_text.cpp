@@ -1,5 +1,7 @@
 #include "error_text.h"
 
+#include <cstdio>
+
 namespace orca::loader {
 
 const char* errorText(int code) {
@@ -27,6 +29,22 @@ const char* errorText(int code) {
     case -8000: return "key not found";
     default: return code < -3000 && code > -5000 ? "error of the simulated board or host" : "unknown error";
   }
+}
+
+std::string printable(const char* text) {
+  if (!text) return "(null)";
+  std::string out;
+  for (const char* c = text; *c; ++c) {
+    auto byte = static_cast<unsigned char>(*c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += *c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    }
+  }
+  return out;
 }
 
 }  // namespace orca::loader

@@ -52,23 +52,6 @@ bool number(const std::string& text, long long* value) {
 
 std::string show(const char* text) { return text ? text : "(null)"; }
 
-// A record text with bytes outside printable ASCII as \xNN: units are Windows-1252
-// ("\xB5s" is microseconds), which a UTF-8 terminal would garble.
-std::string showBytes(const char* text) {
-  if (!text) return "(null)";
-  std::string out;
-  for (const char* c = text; *c; ++c) {
-    auto byte = static_cast<unsigned char>(*c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      out += *c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      out += hex;
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -384,7 +367,7 @@ bool Session::tree(int port) {
       std::printf("%s%s: %s, %s, id %d, access %d, attribute %d%s%s%s\n", indent.c_str(),
                   show(r->displayName).c_str(), show(r->parameterName).c_str(), detail.c_str(), r->id, r->access,
                   r->hostAttribute, r->xmlFlag ? "" : ", not in XML", r->unit ? ", unit " : "",
-                  r->unit ? showBytes(r->unit).c_str() : "");
+                  r->unit ? loader::printable(r->unit).c_str() : "");
       if (r->type == metadata::kEnumeration)
         for (int i = 0; i < r->u.e.count; ++i)
           std::printf("%s  %d %s \"%s\"\n", indent.c_str(), r->u.e.values[i], show(r->u.e.names[i]).c_str(),
