@@ -86,4 +86,13 @@ static_assert(offsetof(ParameterRecord, parentName) == 104, "parentName");
 static_assert(offsetof(ParameterRecord, unit) == 112, "unit");
 static_assert(offsetof(ParameterRecord, port) == 120, "port");
 
+// The parameter record of an identifier in a record's subtree, null when none.
+inline const ParameterRecord* findRecord(const ParameterRecord* r, int id) {
+  if (!r) return nullptr;
+  if (r->type != kCategory) return r->id == id ? r : nullptr;
+  for (int i = 0; i < r->u.c.count; ++i)
+    if (const ParameterRecord* found = findRecord(r->u.c.children[i], id)) return found;
+  return nullptr;
+}
+
 }  // namespace orca::metadata

@@ -14,14 +14,6 @@ const ParameterRecord* rootOf(Instance& instance, int port) {
   return static_cast<const ParameterRecord*>(instance.exports().Fg_getParameterInfo(instance.ref(), port));
 }
 
-const ParameterRecord* search(const ParameterRecord* r, int id) {
-  if (!r) return nullptr;
-  if (r->type != metadata::kCategory) return r->id == id ? r : nullptr;
-  for (int i = 0; i < r->u.c.count; ++i)
-    if (const ParameterRecord* found = search(r->u.c.children[i], id)) return found;
-  return nullptr;
-}
-
 std::string shortest(double value) {
   if (value == static_cast<double>(static_cast<long long>(value)) && value > -1e15 && value < 1e15)
     return std::to_string(static_cast<long long>(value));
@@ -92,7 +84,7 @@ std::vector<const ParameterRecord*> topLevel(Instance& instance, int port) {
 
 const ParameterRecord* findRecord(Instance& instance, int port, int id) {
   for (const ParameterRecord* top : topLevel(instance, port))
-    if (const ParameterRecord* r = search(top, id)) return r;
+    if (const ParameterRecord* r = metadata::findRecord(top, id)) return r;
   return nullptr;
 }
 

@@ -15,6 +15,7 @@
 namespace orca::tool {
 
 namespace os = orca::templates::platform::os;
+using metadata::findRecord;
 using metadata::ParameterRecord;
 
 namespace {
@@ -27,14 +28,6 @@ const char* const kExportNames[] = {
     "Fg_getAppletId", "Fg_FreeGrabber", "Fg_getLastErrorNumber", "Fg_AllocShading", "Fg_FreeShading",
     "Shad_SetSubValueLine", "Shad_SetMultValueLine", "Shad_SetFixedPatternNoiseLine", "Shad_GetMaxLine",
     "Shad_GetAccess", "Shad_FreeAccess", "Shad_WriteActLine"};
-
-const ParameterRecord* findRecord(const ParameterRecord* r, int id) {
-  if (!r) return nullptr;
-  if (r->type != metadata::kCategory) return r->id == id ? r : nullptr;
-  for (int i = 0; i < r->u.c.count; ++i)
-    if (const ParameterRecord* found = findRecord(r->u.c.children[i], id)) return found;
-  return nullptr;
-}
 
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
