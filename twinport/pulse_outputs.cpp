@@ -50,15 +50,15 @@ struct Generator {
   double period() const { return periodMicroseconds(framesPerSecond(port)); }
 };
 
-Generator generator(PortBase& port, const ParamSpec& spec) { return {acquisition(port), spec.arg}; }
+Generator generator(PortBase& port, const ParamSpec& parameter) { return {acquisition(port), parameter.arg}; }
 
 void putMicroseconds(void* buffer, double value) { std::memcpy(buffer, &value, sizeof value); }
 
 // Output routing: the port's source list decides what is accepted; the select register
 // is written before the polarity.
-void route(AcquisitionPort& port, const ParamSpec& spec, Value value, RegisterRef select, RegisterRef invert) {
+void route(AcquisitionPort& port, const ParamSpec& parameter, Value value, RegisterRef select, RegisterRef invert) {
   require(port.layout.outputSources->contains(value.i32));
-  storeThen(port, spec, value, [&] {
+  storeThen(port, parameter, value, [&] {
     const OutputRouting r = outputRouting(value.i32, port.layout.channel);
     port.write(select, static_cast<std::uint32_t>(r.select));
     port.write(invert, static_cast<std::uint32_t>(r.invert));
@@ -79,11 +79,11 @@ bool pulseFormsFit(AcquisitionPort& port, double framesPerSecond) {
   return true;
 }
 
-void setPulseDownscale(PortBase& port, const ParamSpec& spec, Value value) {
-  const Generator g = generator(port, spec);
+void setPulseDownscale(PortBase& port, const ParamSpec& parameter, Value value) {
+  const Generator g = generator(port, parameter);
   const std::uint32_t d = value.u32;
   require(d >= g.phase() + 1 && d <= kMaxDownscale);
-  storeThen(port, spec, value, [&] {
+  storeThen(port, parameter, value, [&] {
     const double delay = g.delay();  // read before the width
     if (!fits(delay, g.width(), d, g.period())) raise(errors::kDownscaleDoesNotFit);
     port.write(g.registers().downscale, d);
@@ -92,73 +92,73 @@ void setPulseDownscale(PortBase& port, const ParamSpec& spec, Value value) {
                         static_cast<std::int32_t>(d - 1));
 }
 
-void setPulsePhase(PortBase& port, const ParamSpec& spec, Value value) {
-  const Generator g = generator(port, spec);
+void setPulsePhase(PortBase& port, const ParamSpec& parameter, Value value) {
+  const Generator g = generator(port, parameter);
   require(value.u32 <= g.downscale() - 1);
-  storeThen(port, spec, value, [&] { port.write(g.registers().selectedPulse, value.u32 + 1); });
+  storeThen(port, parameter, value, [&] { port.write(g.registers().selectedPulse, value.u32 + 1); });
   port.setRecordMinimum(FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE + kPulseIdStride * g.k,
                         static_cast<std::int32_t>(value.u32 + 1));
 }
 
-void setPulseDelay(PortBase& port, const ParamSpec& spec, Value value) {
-  const Generator g = generator(port, spec);
+void setPulseDelay(PortBase& port, const ParamSpec& parameter, Value value) {
+  const Generator g = generator(port, parameter);
   const double delay = value.f64;
   require(delay >= 0 && delay <= kMaxDelay);  // false for NaN too
   // The largest delay is 4250000000 ticks: an unsigned 32-bit count; 0 is one tick.
   std::uint32_t ticks = static_cast<std::uint32_t>(ticksOf(delay));
   if (ticks == 0) ticks = 1;
-  storeThen(port, spec, value, [&] {
+  storeThen(port, parameter, value, [&] {
     if (!fits(delay, g.width(), g.downscale(), g.period())) raise(errors::kPeriodDoesNotFit);
     port.write(g.registers().delay, ticks);
   });
 }
 
-void getPulseDelay(PortBase& port, const ParamSpec& spec, void* buffer) {
-  putMicroseconds(buffer, generator(port, spec).delay());
+void getPulseDelay(PortBase& port, const ParamSpec& parameter, void* buffer) {
+  putMicroseconds(buffer, generator(port, parameter).delay());
 }
 
-void setPulseWidth(PortBase& port, const ParamSpec& spec, Value value) {
-  const Generator g = generator(port, spec);
+void setPulseWidth(PortBase& port, const ParamSpec& parameter, Value value) {
+  const Generator g = generator(port, parameter);
   const double width = value.f64;
   require(width >= kMinWidth && width <= kMaxWidth);
   // The width register has 32 bits: a width it cannot hold is refused, not truncated.
   const auto ticks = static_cast<std::uint64_t>(ticksOf(width));
   require(ticks <= std::numeric_limits<std::uint32_t>::max());
-  storeThen(port, spec, value, [&] {
+  storeThen(port, parameter, value, [&] {
     if (!fits(g.delay(), width, g.downscale(), g.period())) raise(errors::kPeriodDoesNotFit);
     port.write(g.registers().width, static_cast<std::uint32_t>(ticks));
   });
 }
 
-void getPulseWidth(PortBase& port, const ParamSpec& spec, void* buffer) {
-  putMicroseconds(buffer, generator(port, spec).width());
+void getPulseWidth(PortBase& port, const ParamSpec& parameter, void* buffer) {
+  putMicroseconds(buffer, generator(port, parameter).width());
 }
 
-void setCameraOutput(PortBase& base, const ParamSpec& spec, Value value) {
+void setCameraOutput(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
-  route(port, spec, value, port.outputs.cameraSelect, port.outputs.cameraInvert);
+  route(port, parameter, value, port.outputs.cameraSelect, port.outputs.cameraInvert);
 }
 
-void setPulseMessage(PortBase& base, const ParamSpec& spec, Value value) {
+void setPulseMessage(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   require(kPulseMessageList.contains(value.i32));
-  storeThen(port, spec, value, [&] {
+  storeThen(port, parameter, value, [&] {
     port.write(port.outputs.clhsPulseWidth, value.u32 == kPulseWidth ? 1 : 0);
   });
 }
 
-void setGpoOutput(PortBase& base, const ParamSpec& spec, Value value) {
+void setGpoOutput(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
-  const int n = spec.arg;
+  const int n = parameter.arg;
   if (!drives(n, port.layout.firstGpo, port.layout.gpoCount)) raise(errors::kInvalidParameter);
-  route(port, spec, value, port.outputs.gpoSelect[n], port.outputs.gpoInvert[n]);
+  route(port, parameter, value, port.outputs.gpoSelect[n], port.outputs.gpoInvert[n]);
 }
 
-void setFrontOutput(PortBase& base, const ParamSpec& spec, Value value) {
+void setFrontOutput(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
-  const int n = spec.arg;
+  const int n = parameter.arg;
   if (!drives(n, port.layout.firstFront, port.layout.frontCount)) raise(errors::kInvalidParameter);
-  route(port, spec, value, port.outputs.frontSelect[n], port.outputs.frontInvert[n]);
+  route(port, parameter, value, port.outputs.frontSelect[n], port.outputs.frontInvert[n]);
 }
 
 void getMissingFrameResponse(PortBase& base, const ParamSpec&, void* buffer) {

@@ -54,11 +54,11 @@ LineGeometry lineGeometry(std::uint32_t xOffset, std::uint32_t width, std::uint3
   return {start, start + bytes - 1, length};
 }
 
-void setWidth(PortBase& base, const ParamSpec& spec, Value value) {
+void setWidth(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   const std::uint32_t width = value.u32;
   if (width < kMinWidth || width > kMaxLineEnd - port.u32(kXOffset)) raise(errors::kOutOfRange);
-  storeRegion(port, spec.slot, value, [&](const LineGeometry& g) {
+  storeRegion(port, parameter.slot, value, [&](const LineGeometry& g) {
     port.write(port.region.roiFrom, g.from);
     port.write(port.region.roiTo, g.to);
     port.write(port.region.xLength, g.length);
@@ -66,11 +66,11 @@ void setWidth(PortBase& base, const ParamSpec& spec, Value value) {
   port.setRecordMaximum(FG_XOFFSET, static_cast<std::int32_t>(kMaxLineEnd - width));
 }
 
-void setXOffset(PortBase& base, const ParamSpec& spec, Value value) {
+void setXOffset(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   const std::uint32_t x = value.u32;
   if (x > kMaxLineEnd - port.u32(kWidth)) raise(errors::kOutOfRange);
-  storeRegion(port, spec.slot, value, [&](const LineGeometry& g) {
+  storeRegion(port, parameter.slot, value, [&](const LineGeometry& g) {
     port.write(port.region.xLength, g.length);
     port.write(port.region.roiFrom, g.from);
     port.write(port.region.roiTo, g.to);
@@ -79,10 +79,10 @@ void setXOffset(PortBase& base, const ParamSpec& spec, Value value) {
   port.setRecordMaximum(FG_WIDTH, static_cast<std::int32_t>(kMaxLineEnd - x));
 }
 
-void setFormat(PortBase& base, const ParamSpec& spec, Value value) {
+void setFormat(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   if (bitsPerPixel(value.u32) < 0) raise(errors::kOutOfRange);
-  storeRegion(port, spec.slot, value, [&](const LineGeometry& g) {
+  storeRegion(port, parameter.slot, value, [&](const LineGeometry& g) {
     port.write(port.region.xOffset, 0);
     port.write(port.region.xLength, g.length);
     port.write(port.region.roiFrom, g.from);
@@ -90,23 +90,23 @@ void setFormat(PortBase& base, const ParamSpec& spec, Value value) {
   });
 }
 
-void setHeight(PortBase& base, const ParamSpec& spec, Value value) {
+void setHeight(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   const std::uint32_t height = value.u32;
   if (height == 0 || height > kMaxLines - port.u32(kYOffset)) raise(errors::kOutOfRange);
-  CacheRestore restore(port.cached(spec.slot));
-  port.cached(spec.slot) = value;
+  CacheRestore restore(port.cached(parameter.slot));
+  port.cached(parameter.slot) = value;
   port.write(port.region.yLength, height);
   restore.commit();
   port.setRecordMaximum(FG_YOFFSET, static_cast<std::int32_t>(kMaxLines - height));
 }
 
-void setYOffset(PortBase& base, const ParamSpec& spec, Value value) {
+void setYOffset(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   const std::uint32_t y = value.u32;
   if (y > kMaxLines - port.u32(kHeight)) raise(errors::kOutOfRange);
-  CacheRestore restore(port.cached(spec.slot));
-  port.cached(spec.slot) = value;
+  CacheRestore restore(port.cached(parameter.slot));
+  port.cached(parameter.slot) = value;
   port.write(port.region.yOffset, y);
   restore.commit();
   port.setRecordMaximum(FG_HEIGHT, static_cast<std::int32_t>(kMaxLines - y));

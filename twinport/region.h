@@ -13,15 +13,15 @@ using params::ParamSpec;
 using params::PortBase;
 using params::Value;
 
-void setWidth(PortBase& port, const ParamSpec& spec, Value value);
-void setHeight(PortBase& port, const ParamSpec& spec, Value value);
-void setXOffset(PortBase& port, const ParamSpec& spec, Value value);
-void setYOffset(PortBase& port, const ParamSpec& spec, Value value);
-void setFormat(PortBase& port, const ParamSpec& spec, Value value);
+void setWidth(PortBase& port, const ParamSpec& parameter, Value value);
+void setHeight(PortBase& port, const ParamSpec& parameter, Value value);
+void setXOffset(PortBase& port, const ParamSpec& parameter, Value value);
+void setYOffset(PortBase& port, const ParamSpec& parameter, Value value);
+void setFormat(PortBase& port, const ParamSpec& parameter, Value value);
 
-void getPixelDepth(PortBase& port, const ParamSpec& spec, void* buffer);
-void getLinePayloadSize(PortBase& port, const ParamSpec& spec, void* buffer);
-void getFillLevel(PortBase& port, const ParamSpec& spec, void* buffer);
+void getPixelDepth(PortBase& port, const ParamSpec& parameter, void* buffer);
+void getLinePayloadSize(PortBase& port, const ParamSpec& parameter, void* buffer);
+void getFillLevel(PortBase& port, const ParamSpec& parameter, void* buffer);
 
 // Where a line's region lies in board memory: first and last byte of the region within
 // the line, and the line length (a multiple of 32 bytes, at least 64).

@@ -64,10 +64,10 @@ void getAppletVersion(PortBase&, const ParamSpec&, void* buffer) { store<std::ui
 
 void getAppletRevision(PortBase&, const ParamSpec&, void* buffer) { store<std::uint32_t>(buffer, 0); }
 
-void getBoardValue(PortBase& port, const ParamSpec& spec, void* buffer) {
+void getBoardValue(PortBase& port, const ParamSpec& parameter, void* buffer) {
   const auto& p = acquisition(port);
   for (const BoardValue& b : kBoardValues)
-    if (b.id == spec.id) return p.readValue(p.status.*b.reg, buffer, b.type);
+    if (b.id == parameter.id) return p.readValue(p.status.*b.reg, buffer, b.type);
   raise(errors::kInvalidParameter);
 }
 

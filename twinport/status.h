@@ -9,18 +9,18 @@ using params::ParamSpec;
 using params::PortBase;
 using params::Value;
 
-void getAppletVersion(PortBase& port, const ParamSpec& spec, void* buffer);
-void getAppletRevision(PortBase& port, const ParamSpec& spec, void* buffer);
+void getAppletVersion(PortBase& port, const ParamSpec& parameter, void* buffer);
+void getAppletRevision(PortBase& port, const ParamSpec& parameter, void* buffer);
 // Applet properties and board monitor values: the process 0 register of the parameter,
 // read with its own value type into the caller's buffer on behalf of the asking port.
-void getBoardValue(PortBase& port, const ParamSpec& spec, void* buffer);
-void getHapFile(PortBase& port, const ParamSpec& spec, void* buffer);
-void getDmaStatus(PortBase& port, const ParamSpec& spec, void* buffer);
-void getBoardDetection(PortBase& port, const ParamSpec& spec, void* buffer);
-void getCameraStatus(PortBase& port, const ParamSpec& spec, void* buffer);
-void getCameraStatusExtended(PortBase& port, const ParamSpec& spec, void* buffer);
+void getBoardValue(PortBase& port, const ParamSpec& parameter, void* buffer);
+void getHapFile(PortBase& port, const ParamSpec& parameter, void* buffer);
+void getDmaStatus(PortBase& port, const ParamSpec& parameter, void* buffer);
+void getBoardDetection(PortBase& port, const ParamSpec& parameter, void* buffer);
+void getCameraStatus(PortBase& port, const ParamSpec& parameter, void* buffer);
+void getCameraStatusExtended(PortBase& port, const ParamSpec& parameter, void* buffer);
 
-void setImageSelectPeriod(PortBase& port, const ParamSpec& spec, Value value);
-void setImageSelect(PortBase& port, const ParamSpec& spec, Value value);
+void setImageSelectPeriod(PortBase& port, const ParamSpec& parameter, Value value);
+void setImageSelect(PortBase& port, const ParamSpec& parameter, Value value);
 
 }  // namespace orca::acquisition

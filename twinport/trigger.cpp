@@ -271,21 +271,21 @@ bool queueStatusBit(AcquisitionPort& port, int bit) {
   return (port.read(port.trigger.queueStatus) >> (bit + 3 * port.layout.channel)) & 1u;
 }
 
-void storeListed(AcquisitionPort& port, const ParamSpec& spec, Value value, const params::EnumList& list,
+void storeListed(AcquisitionPort& port, const ParamSpec& parameter, Value value, const params::EnumList& list,
                  RegisterRef target) {
   require(list.contains(value.i32));
-  storeThen(port, spec, value, [&] { port.write(target, value.u32); });
+  storeThen(port, parameter, value, [&] { port.write(target, value.u32); });
 }
 
-void storeBounded(AcquisitionPort& port, const ParamSpec& spec, Value value, std::uint32_t min, std::uint32_t max,
+void storeBounded(AcquisitionPort& port, const ParamSpec& parameter, Value value, std::uint32_t min, std::uint32_t max,
                   RegisterRef target) {
   require(value.u32 >= min && value.u32 <= max);
-  storeThen(port, spec, value, [&] { port.write(target, value.u32); });
+  storeThen(port, parameter, value, [&] { port.write(target, value.u32); });
 }
 
-void storeInputSource(AcquisitionPort& port, const ParamSpec& spec, Value value, RegisterRef target) {
+void storeInputSource(AcquisitionPort& port, const ParamSpec& parameter, Value value, RegisterRef target) {
   require(kInputSourceList.contains(value.i32));
-  storeThen(port, spec, value,
+  storeThen(port, parameter, value,
             [&] { port.write(target, static_cast<std::uint32_t>(inputSourceRegister(value.i32))); });
 }
 
@@ -293,9 +293,9 @@ void putFrequency(AcquisitionPort& port, RegisterRef ticks, void* buffer) {
   put(buffer, frequencyOf(port.read(ticks)));
 }
 
-void applyClear(AcquisitionPort& port, const ParamSpec& spec, Value value, RegisterRef clear) {
+void applyClear(AcquisitionPort& port, const ParamSpec& parameter, Value value, RegisterRef clear) {
   require(value.u32 == kApplyValue);
-  storeThen(port, spec, value, [&] { port.write(clear, kClearPulse); });
+  storeThen(port, parameter, value, [&] { port.write(clear, kClearPulse); });
 }
 
 void pauseFor(std::uint32_t seconds, std::uint32_t nanoseconds) {
@@ -333,13 +333,13 @@ void getExceededPeriodLimits(PortBase& base, const ParamSpec&, void* buffer) {
   put(buffer, static_cast<std::uint32_t>(exceeded));
 }
 
-void setDebounce(PortBase& base, const ParamSpec& spec, Value value) {
+void setDebounce(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   const double microseconds = value.f64;
   require(microseconds >= 0.048 && microseconds <= 1.512);
   // The register counts units of 24 ns.
   const auto units = static_cast<std::int64_t>(microseconds * 1000 / 24 + 0.5);
-  storeThen(port, spec, value, [&] { port.write(port.trigger.debounce, static_cast<std::uint32_t>(units)); });
+  storeThen(port, parameter, value, [&] { port.write(port.trigger.debounce, static_cast<std::uint32_t>(units)); });
 }
 
 void getDebounce(PortBase& base, const ParamSpec&, void* buffer) {
@@ -347,25 +347,25 @@ void getDebounce(PortBase& base, const ParamSpec&, void* buffer) {
   put(buffer, static_cast<double>(port.read(port.trigger.debounce)) * 8.0 * 3 / 1000);
 }
 
-void setInputDownscale(PortBase& base, const ParamSpec& spec, Value value) {
+void setInputDownscale(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   require(value.i32 >= 0 && value.u32 >= port.u32(kInputDownscalePhase) + 1);
-  storeThen(port, spec, value, [&] { port.write(port.trigger.downscale, value.u32); });
+  storeThen(port, parameter, value, [&] { port.write(port.trigger.downscale, value.u32); });
   port.setRecordMaximum(FG_TRIGGERIN_DOWNSCALE_PHASE, value.i32 - 1);
 }
 
-void setInputDownscalePhase(PortBase& base, const ParamSpec& spec, Value value) {
+void setInputDownscalePhase(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   require(value.u32 <= port.u32(kInputDownscale) - 1);
-  storeThen(port, spec, value, [&] { port.write(port.trigger.downscalePulse, value.u32 + 1); });
+  storeThen(port, parameter, value, [&] { port.write(port.trigger.downscalePulse, value.u32 + 1); });
   port.setRecordMinimum(FG_TRIGGERIN_DOWNSCALE, static_cast<std::int32_t>(value.u32 + 1));
 }
 
-void sendSoftwareTrigger(PortBase& base, const ParamSpec& spec, Value value) {
+void sendSoftwareTrigger(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   const std::uint32_t count = value.u32;
   require(count != 0 && count <= queueCapacity(port));
-  storeThen(port, spec, value, [&] {
+  storeThen(port, parameter, value, [&] {
     if (port.u32(kTriggerMode) != ATM_SOFTWARE) raise(errors::kNotSoftwareMode);
     if (port.u32(kTriggerState) != TS_ACTIVE) raise(errors::kTriggerNotActive);
     if (port.u32(kQueueMode) == 0 && softwareTriggerBusy(port)) raise(errors::kSoftwareTriggerBusy);
@@ -387,24 +387,24 @@ void getSoftwareQueueFillLevel(PortBase& base, const ParamSpec&, void* buffer) {
   put(buffer, level);
 }
 
-void setMinMaxClear(PortBase& base, const ParamSpec& spec, Value value) {
+void setMinMaxClear(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   require(value.u32 == kApplyValue);
-  storeThen(port, spec, value, [&] {
+  storeThen(port, parameter, value, [&] {
     const std::uint32_t current = port.read(port.trigger.clearMinMax);
     port.write(port.trigger.clearMinMax, current == 0 ? 1 : 0);
   });
 }
 
-void setMultiplyPulses(PortBase& base, const ParamSpec& spec, Value value) {
+void setMultiplyPulses(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   const std::uint32_t n = value.u32;
   require(n >= 1 && n <= 65535);
-  const std::uint32_t old = port.u32(spec.slot);
+  const std::uint32_t old = port.u32(parameter.slot);
   const TriggerRegisters& t = port.trigger;
   // The selected pulse never exceeds the downscale on the way: grow the downscale
   // first, shrink it last.
-  storeThen(port, spec, value, [&] {
+  storeThen(port, parameter, value, [&] {
     if (old < n) {
       port.write(t.sequenceDownscale, n);
       port.write(t.sequencePulse, n);
@@ -416,12 +416,12 @@ void setMultiplyPulses(PortBase& base, const ParamSpec& spec, Value value) {
   });
 }
 
-void setQueueMode(PortBase& base, const ParamSpec& spec, Value value) {
+void setQueueMode(PortBase& base, const ParamSpec& parameter, Value value) {
   AcquisitionPort& port = acquisition(base);
   const bool on = value.u32 == 1;
   const TriggerRegisters& t = port.trigger;
   require(kOnOffList.contains(value.i32));
-  storeThen(port, spec, value, [&] {
+  storeThen(port, parameter, value, [&] {
     if (port.u32(kTriggerMode) == ATM_GENERATOR) return;
     if (on) {
       reapplyFrameRate(port);

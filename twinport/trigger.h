@@ -23,22 +23,22 @@ inline void require(bool valid) {
   if (!valid) params::raise(errors::kOutOfRange);
 }
 
-void setTriggerMode(PortBase& port, const ParamSpec& spec, Value value);
-void setTriggerState(PortBase& port, const ParamSpec& spec, Value value);
-void setFramesPerSecond(PortBase& port, const ParamSpec& spec, Value value);
-void getFramesPerSecond(PortBase& port, const ParamSpec& spec, void* buffer);
-void getExceededPeriodLimits(PortBase& port, const ParamSpec& spec, void* buffer);
-void setDebounce(PortBase& port, const ParamSpec& spec, Value value);
-void getDebounce(PortBase& port, const ParamSpec& spec, void* buffer);
-void setInputDownscale(PortBase& port, const ParamSpec& spec, Value value);
-void setInputDownscalePhase(PortBase& port, const ParamSpec& spec, Value value);
-void sendSoftwareTrigger(PortBase& port, const ParamSpec& spec, Value value);
-void getSoftwareTriggerBusy(PortBase& port, const ParamSpec& spec, void* buffer);
-void getSoftwareQueueFillLevel(PortBase& port, const ParamSpec& spec, void* buffer);
-void setMinMaxClear(PortBase& port, const ParamSpec& spec, Value value);
-void setMultiplyPulses(PortBase& port, const ParamSpec& spec, Value value);
-void setQueueMode(PortBase& port, const ParamSpec& spec, Value value);
-void getQueueFillLevel(PortBase& port, const ParamSpec& spec, void* buffer);
+void setTriggerMode(PortBase& port, const ParamSpec& parameter, Value value);
+void setTriggerState(PortBase& port, const ParamSpec& parameter, Value value);
+void setFramesPerSecond(PortBase& port, const ParamSpec& parameter, Value value);
+void getFramesPerSecond(PortBase& port, const ParamSpec& parameter, void* buffer);
+void getExceededPeriodLimits(PortBase& port, const ParamSpec& parameter, void* buffer);
+void setDebounce(PortBase& port, const ParamSpec& parameter, Value value);
+void getDebounce(PortBase& port, const ParamSpec& parameter, void* buffer);
+void setInputDownscale(PortBase& port, const ParamSpec& parameter, Value value);
+void setInputDownscalePhase(PortBase& port, const ParamSpec& parameter, Value value);
+void sendSoftwareTrigger(PortBase& port, const ParamSpec& parameter, Value value);
+void getSoftwareTriggerBusy(PortBase& port, const ParamSpec& parameter, void* buffer);
+void getSoftwareQueueFillLevel(PortBase& port, const ParamSpec& parameter, void* buffer);
+void setMinMaxClear(PortBase& port, const ParamSpec& parameter, Value value);
+void setMultiplyPulses(PortBase& port, const ParamSpec& parameter, Value value);
+void setQueueMode(PortBase& port, const ParamSpec& parameter, Value value);
+void getQueueFillLevel(PortBase& port, const ParamSpec& parameter, void* buffer);
 
 // The frame rate in effect, as its get reports it (the stored rate through whole-tick
 // arithmetic in doubles).
@@ -58,11 +58,11 @@ RegisterRef registerOf(const AcquisitionPort& port) {
   return group(port, Field).*Field;
 }
 
-void storeListed(AcquisitionPort& port, const ParamSpec& spec, Value value, const params::EnumList& list,
+void storeListed(AcquisitionPort& port, const ParamSpec& parameter, Value value, const params::EnumList& list,
                  RegisterRef target);
-void storeBounded(AcquisitionPort& port, const ParamSpec& spec, Value value, std::uint32_t min, std::uint32_t max,
+void storeBounded(AcquisitionPort& port, const ParamSpec& parameter, Value value, std::uint32_t min, std::uint32_t max,
                   RegisterRef target);
-void storeInputSource(AcquisitionPort& port, const ParamSpec& spec, Value value, RegisterRef target);
+void storeInputSource(AcquisitionPort& port, const ParamSpec& parameter, Value value, RegisterRef target);
 void putFrequency(AcquisitionPort& port, RegisterRef ticks, void* buffer);
 
 // The register as read.
@@ -73,27 +73,27 @@ void getRegister(PortBase& port, const ParamSpec&, void* buffer) {
 }
 // A value of `List`, written as it is.
 template <const params::EnumList* List, auto Field>
-void setListed(PortBase& port, const ParamSpec& spec, Value value) {
+void setListed(PortBase& port, const ParamSpec& parameter, Value value) {
   auto& p = static_cast<AcquisitionPort&>(port);
-  storeListed(p, spec, value, *List, registerOf<Field>(p));
+  storeListed(p, parameter, value, *List, registerOf<Field>(p));
 }
 // A value from Min to Max, written as it is.
 template <std::uint32_t Min, std::uint32_t Max, auto Field>
-void setBounded(PortBase& port, const ParamSpec& spec, Value value) {
+void setBounded(PortBase& port, const ParamSpec& parameter, Value value) {
   auto& p = static_cast<AcquisitionPort&>(port);
-  storeBounded(p, spec, value, Min, Max, registerOf<Field>(p));
+  storeBounded(p, parameter, value, Min, Max, registerOf<Field>(p));
 }
 // An input source, written as its register value.
 template <auto Field>
-void setInputSourceOf(PortBase& port, const ParamSpec& spec, Value value) {
+void setInputSourceOf(PortBase& port, const ParamSpec& parameter, Value value) {
   auto& p = static_cast<AcquisitionPort&>(port);
-  storeInputSource(p, spec, value, registerOf<Field>(p));
+  storeInputSource(p, parameter, value, registerOf<Field>(p));
 }
 // FG_APPLY only: stored, then 2 written to the clear register.
 template <auto Field>
-void setClear(PortBase& port, const ParamSpec& spec, Value value) {
+void setClear(PortBase& port, const ParamSpec& parameter, Value value) {
   auto& p = static_cast<AcquisitionPort&>(port);
-  applyClear(p, spec, value, registerOf<Field>(p));
+  applyClear(p, parameter, value, registerOf<Field>(p));
 }
 // A frequency from a period register counted in trigger clock ticks; 0 Hz before the
 // first pulse is measured.
@@ -106,14 +106,14 @@ void getFrequency(PortBase& port, const ParamSpec&, void* buffer) {
 // Stores `value` in the parameter's slot, runs `writes` and keeps the value only when
 // they all succeed (a throw restores the previous value).
 template <class Writes>
-void storeThen(PortBase& port, const ParamSpec& spec, Value value, Writes writes) {
-  params::CacheRestore restore(port.cached(spec.slot));
-  port.cached(spec.slot) = value;
+void storeThen(PortBase& port, const ParamSpec& parameter, Value value, Writes writes) {
+  params::CacheRestore restore(port.cached(parameter.slot));
+  port.cached(parameter.slot) = value;
   writes();
   restore.commit();
 }
 
-void applyClear(AcquisitionPort& port, const ParamSpec& spec, Value value, RegisterRef clear);
+void applyClear(AcquisitionPort& port, const ParamSpec& parameter, Value value, RegisterRef clear);
 
 // Busy-waits on the performance counter for the whole microseconds of `nanoseconds`
 // plus `seconds`; sleeps in milliseconds where the platform has no counter.

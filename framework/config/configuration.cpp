@@ -26,10 +26,10 @@ namespace {
 void selectEnglishLocale() { std::setlocale(LC_ALL, "English"); }
 
 // Reads one key of a port section in its parameter's form.
-bool readKey(Fg_ConfigFileParser& parser, int port, const ParamSpec& spec, Value* value) {
-  if (spec.form == Form::Double) return parser.readPortDouble(port, spec.name, &value->f64) == 0;
+bool readKey(Fg_ConfigFileParser& parser, int port, const ParamSpec& parameter, Value* value) {
+  if (parameter.form == Form::Double) return parser.readPortDouble(port, parameter.name, &value->f64) == 0;
   int v = 0;
-  if (parser.readPortInt(port, spec.name, &v) != 0) return false;
+  if (parser.readPortInt(port, parameter.name, &v) != 0) return false;
   value->u32 = static_cast<std::uint32_t>(v);
   return true;
 }
@@ -78,20 +78,20 @@ void FgDsWrapperImpl::writeConfigValues(Fg_ConfigFileParser& parser) {
     PortBase& port = *ports[i];
     parser.writePortSection(static_cast<int>(i));
     for (const ConfigKey& key : definition.configKeys) {
-      const ParamSpec* spec = parameterRegistry.find(key.id);
-      if (!spec || !port.offers(*spec)) continue;
+      const ParamSpec* parameter = parameterRegistry.find(key.id);
+      if (!parameter || !port.offers(*parameter)) continue;
       Value value;
       if (key.source == config::Source::Cache) {
-        value = port.cached(spec->slot);
+        value = port.cached(parameter->slot);
       } else {
         try {
-          spec->get(port, *spec, &value);
+          parameter->get(port, *parameter, &value);
         } catch (int) {
           continue;  // a value that cannot be read is left out
         }
       }
-      if (spec->form == Form::Double) parser.wrtiteConfigFileDoubleKey(spec->name, value.f64);
-      else parser.writeConfigFileIntKey(spec->name, static_cast<int>(value.u32));
+      if (parameter->form == Form::Double) parser.wrtiteConfigFileDoubleKey(parameter->name, value.f64);
+      else parser.writeConfigFileIntKey(parameter->name, static_cast<int>(value.u32));
     }
   }
 }
@@ -101,10 +101,10 @@ bool FgDsWrapperImpl::readConfigValues(Fg_ConfigFileParser& parser) {
   // cut short leaves the instance as it was.
   for (unsigned i = 0; i < ports.size(); ++i)
     for (const ConfigKey& key : definition.configKeys) {
-      const ParamSpec* spec = parameterRegistry.find(key.id);
+      const ParamSpec* parameter = parameterRegistry.find(key.id);
       Value ignored;
-      if (spec && ports[i]->offers(*spec) && key.loading != config::kNotRead &&
-          !readKey(parser, static_cast<int>(i), *spec, &ignored))
+      if (parameter && ports[i]->offers(*parameter) && key.loading != config::kNotRead &&
+          !readKey(parser, static_cast<int>(i), *parameter, &ignored))
         return false;
     }
 
@@ -117,19 +117,19 @@ bool FgDsWrapperImpl::readConfigValues(Fg_ConfigFileParser& parser) {
     for (std::size_t s = 0; s < before.size(); ++s) before[s] = port.cached(static_cast<int>(s));
 
     for (const ConfigKey& key : definition.configKeys) {
-      const ParamSpec* spec = parameterRegistry.find(key.id);
+      const ParamSpec* parameter = parameterRegistry.find(key.id);
       Value value;
-      if (!spec || !port.offers(*spec) || !(key.loading & config::kStore) || spec->slot < 0) continue;
-      if (!readKey(parser, section, *spec, &value)) return false;
-      port.cached(spec->slot) = value;
+      if (!parameter || !port.offers(*parameter) || !(key.loading & config::kStore) || parameter->slot < 0) continue;
+      if (!readKey(parser, section, *parameter, &value)) return false;
+      port.cached(parameter->slot) = value;
     }
     for (const ConfigKey& key : definition.configKeys) {
-      const ParamSpec* spec = parameterRegistry.find(key.id);
+      const ParamSpec* parameter = parameterRegistry.find(key.id);
       Value value;
-      if (!spec || !port.offers(*spec) || !(key.loading & config::kApply)) continue;
-      if (!readKey(parser, section, *spec, &value)) return false;
-      if (!applyQuietly(port, *spec, value) && spec->slot >= 0)
-        port.cached(spec->slot) = before[static_cast<std::size_t>(spec->slot)];
+      if (!parameter || !port.offers(*parameter) || !(key.loading & config::kApply)) continue;
+      if (!readKey(parser, section, *parameter, &value)) return false;
+      if (!applyQuietly(port, *parameter, value) && parameter->slot >= 0)
+        port.cached(parameter->slot) = before[static_cast<std::size_t>(parameter->slot)];
     }
   }
   return true;

@@ -61,11 +61,11 @@ FgDsWrapperImpl::~FgDsWrapperImpl() noexcept(false) = default;
 
 void FgDsWrapperImpl::presetCaches() {
   for (auto& port : ports) {
-    for (const ParamSpec& spec : definition.parameters)
-      if (spec.slot >= 0 && port->offers(spec)) port->cached(spec.slot) = spec.initial;
+    for (const ParamSpec& parameter : definition.parameters)
+      if (parameter.slot >= 0 && port->offers(parameter)) port->cached(parameter.slot) = parameter.initial;
     for (const DefaultEntry& entry : definition.defaults)
-      for (const ParamSpec& spec : definition.parameters)
-        if (spec.id == entry.id && spec.slot >= 0 && port->offers(spec)) port->cached(spec.slot) = entry.value;
+      for (const ParamSpec& parameter : definition.parameters)
+        if (parameter.id == entry.id && parameter.slot >= 0 && port->offers(parameter)) port->cached(parameter.slot) = entry.value;
   }
 }
 
@@ -75,11 +75,11 @@ void FgDsWrapperImpl::buildRegistry() {
   for (unsigned i = 0; i < ports.size(); ++i) parameterRegistry.mapPort(static_cast<int>(i), static_cast<int>(i));
 
   if (definition.registrationOrder.empty()) {
-    for (const ParamSpec& spec : definition.parameters) parameterRegistry.addParameter(spec);
+    for (const ParamSpec& parameter : definition.parameters) parameterRegistry.addParameter(parameter);
   } else {
     for (int id : definition.registrationOrder)
-      for (const ParamSpec& spec : definition.parameters)
-        if (spec.id == id) parameterRegistry.addParameter(spec);
+      for (const ParamSpec& parameter : definition.parameters)
+        if (parameter.id == id) parameterRegistry.addParameter(parameter);
   }
 
   if (draEnabled) {
@@ -95,9 +95,9 @@ void FgDsWrapperImpl::buildRegistry() {
   // Direct design access entries from "inspect.conf" follow here with the direct design access.
 
   for (unsigned i = 0; i < ports.size(); ++i)
-    for (const ParamSpec& spec : definition.parameters)
-      if (ports[i]->offers(spec))
-        parameterRegistry.addDescription(static_cast<int>(i), spec.name, spec.hostAnswered ? "" : spec.description);
+    for (const ParamSpec& parameter : definition.parameters)
+      if (ports[i]->offers(parameter))
+        parameterRegistry.addDescription(static_cast<int>(i), parameter.name, parameter.hostAnswered ? "" : parameter.description);
 
   events.build(binding->hapHandle, definition.eventAliases);
 }
@@ -113,11 +113,11 @@ void FgDsWrapperImpl::buildParameterInfo() {
         builder.open(node.category);
         continue;
       }
-      const ParamSpec* spec = parameterRegistry.find(node.id);
-      if (!spec || !port->offers(*spec)) continue;
+      const ParamSpec* parameter = parameterRegistry.find(node.id);
+      if (!parameter || !port->offers(*parameter)) continue;
       const params::EnumList* entries =
-          spec->info.type == metadata::kEnumeration ? port->enumeration(spec->info.enumKey) : nullptr;
-      if (metadata::ParameterRecord* r = builder.add(*spec, entries)) portProperties[index][spec->id] = r;
+          parameter->info.type == metadata::kEnumeration ? port->enumeration(parameter->info.enumKey) : nullptr;
+      if (metadata::ParameterRecord* r = builder.add(*parameter, entries)) portProperties[index][parameter->id] = r;
     }
     // The direct register access and design access categories follow the applet's
     // layout here, when they are enabled.
@@ -131,15 +131,15 @@ void FgDsWrapperImpl::postInitialise() {
 void FgDsWrapperImpl::writeDefaults() {
   for (auto& port : ports)
     for (const DefaultEntry& entry : definition.defaults) {
-      const ParamSpec* spec = parameterRegistry.find(entry.id);
-      if (spec && port->offers(*spec)) applyQuietly(*port, *spec, entry.value);
+      const ParamSpec* parameter = parameterRegistry.find(entry.id);
+      if (parameter && port->offers(*parameter)) applyQuietly(*port, *parameter, entry.value);
     }
 }
 
-bool FgDsWrapperImpl::applyQuietly(PortBase& port, const ParamSpec& spec, Value value) {
-  if (!spec.set || spec.access == params::Access::ReadOnly) return false;
+bool FgDsWrapperImpl::applyQuietly(PortBase& port, const ParamSpec& parameter, Value value) {
+  if (!parameter.set || parameter.access == params::Access::ReadOnly) return false;
   try {
-    spec.set(port, spec, value);
+    parameter.set(port, parameter, value);
     return true;
   } catch (int) {
     return false;

@@ -64,7 +64,7 @@ class FgDsWrapperImpl : public FgDsWrapper {
   params::PortBase* portFor(unsigned portIndex);
   // A parameter's set handler called directly with the report flag clear: failures
   // are dropped (the handler has restored its cached value). False when it failed.
-  bool applyQuietly(params::PortBase& port, const params::ParamSpec& spec, params::Value value);
+  bool applyQuietly(params::PortBase& port, const params::ParamSpec& parameter, params::Value value);
   // The information record of (port, identifier), null when there is none.
   metadata::ParameterRecord* record(int port, int id) const;
   const std::string& hapFileName() const { return hapName; }

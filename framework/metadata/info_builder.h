@@ -19,7 +19,7 @@ class InfoBuilder {
   ParameterRecord* open(const char* path);
   // The record of a declaration under the open category, with the entries of `entries`
   // for an enumeration; null when the declaration has no record type or the add fails.
-  ParameterRecord* add(const params::ParamSpec& spec, const params::EnumList* entries);
+  ParameterRecord* add(const params::ParamSpec& parameter, const params::EnumList* entries);
 
  private:
   InfoTree& tree;

@@ -7,9 +7,9 @@
 namespace orca::params {
 
 // Copies the parameter's cached value into the caller's buffer in the parameter's form.
-void getCached(PortBase& port, const ParamSpec& spec, void* buffer);
+void getCached(PortBase& port, const ParamSpec& parameter, void* buffer);
 // FG_TIMEOUT: 2 to 2147483646, cached, and handed to the host with this port's index.
-void setTimeout(PortBase& port, const ParamSpec& spec, Value value);
+void setTimeout(PortBase& port, const ParamSpec& parameter, Value value);
 
 constexpr int kHostTimeoutParameter = 600;
 

@@ -62,11 +62,11 @@ int FgDsWrapperImpl::routeSet(int id, const void* value, unsigned port, int type
     PortBase* p = portFor(port);
     if (!p) return errors::kInvalidParameter;
     if (id == errors::kDescriptionQuery) return errors::kHostFunctionMissing;
-    const ParamSpec* spec = parameterRegistry.find(id);
-    if (!spec || !p->offers(*spec)) return errors::kInvalidParameter;
-    if (spec->access == params::Access::ReadOnly) return errors::kHostFunctionMissing;
-    if (!spec->set) return errors::kInvalidParameter;
-    spec->set(*p, *spec, readValue(value, spec->form));
+    const ParamSpec* parameter = parameterRegistry.find(id);
+    if (!parameter || !p->offers(*parameter)) return errors::kInvalidParameter;
+    if (parameter->access == params::Access::ReadOnly) return errors::kHostFunctionMissing;
+    if (!parameter->set) return errors::kInvalidParameter;
+    parameter->set(*p, *parameter, readValue(value, parameter->form));
     return errors::kOk;
   } catch (int code) {
     return code;
@@ -88,11 +88,11 @@ int FgDsWrapperImpl::routeGet(int id, void* value, unsigned port, int type) {
       std::memmove(value, text, std::strlen(text) + 1);
       return errors::kOk;
     }
-    const ParamSpec* spec = parameterRegistry.find(id);
-    if (!spec || !p->offers(*spec)) return errors::kInvalidParameter;
-    if (spec->hostAnswered) return binding->getHostParameter(id, value, port, type);
-    if (!spec->get) return errors::kInvalidParameter;
-    spec->get(*p, *spec, value);
+    const ParamSpec* parameter = parameterRegistry.find(id);
+    if (!parameter || !p->offers(*parameter)) return errors::kInvalidParameter;
+    if (parameter->hostAnswered) return binding->getHostParameter(id, value, port, type);
+    if (!parameter->get) return errors::kInvalidParameter;
+    parameter->get(*p, *parameter, value);
     return errors::kOk;
   } catch (int code) {
     return code;

@@ -118,8 +118,8 @@ class PortBase;
 struct ParamSpec;
 // Set handlers throw the error code (an int) after restoring their cached value; get
 // handlers fill the caller's buffer in the parameter's form, or throw.
-using SetHandler = void (*)(PortBase& port, const ParamSpec& spec, Value value);
-using GetHandler = void (*)(PortBase& port, const ParamSpec& spec, void* buffer);
+using SetHandler = void (*)(PortBase& port, const ParamSpec& parameter, Value value);
+using GetHandler = void (*)(PortBase& port, const ParamSpec& parameter, void* buffer);
 
 struct ParamSpec {
   int id = 0;

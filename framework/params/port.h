@@ -23,7 +23,7 @@ class PortBase {
   virtual ~PortBase() = default;
 
   unsigned index() const { return portIndex; }
-  bool offers(const ParamSpec& spec) const { return (bankMask >> spec.bank) & 1u; }
+  bool offers(const ParamSpec& parameter) const { return (bankMask >> parameter.bank) & 1u; }
   std::uint32_t banks() const { return bankMask; }
   instance::FgDsWrapperImpl& instance() const { return owner; }
 

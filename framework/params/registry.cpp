@@ -15,13 +15,13 @@ bool Registry::process(unsigned port, int* out) const {
   return true;
 }
 
-void Registry::addParameter(const ParamSpec& spec) {
-  names[spec.name] = spec.id;
-  index[count()] = spec.name;
-  auto at = std::lower_bound(byId.begin(), byId.end(), spec.id,
+void Registry::addParameter(const ParamSpec& parameter) {
+  names[parameter.name] = parameter.id;
+  index[count()] = parameter.name;
+  auto at = std::lower_bound(byId.begin(), byId.end(), parameter.id,
                              [](const std::pair<int, const ParamSpec*>& e, int id) { return e.first < id; });
-  if (at != byId.end() && at->first == spec.id) at->second = &spec;
-  else byId.insert(at, {spec.id, &spec});
+  if (at != byId.end() && at->first == parameter.id) at->second = &parameter;
+  else byId.insert(at, {parameter.id, &parameter});
 }
 
 void Registry::addRegisterEntry(const std::string& name, int id) {

@@ -20,7 +20,7 @@ class Registry {
   bool process(unsigned port, int* out) const;
 
   // Ordinary parameter: name table, index table and identifier lookup.
-  void addParameter(const ParamSpec& spec);
+  void addParameter(const ParamSpec& parameter);
   // Generated entries: "DRA_" names enter the name table, "DDSA_" names the
   // design-access table; both take the next indexes.
   void addRegisterEntry(const std::string& name, int id);

@@ -59,10 +59,10 @@ class TestletPort : public PortBase {
 
 TestletPort& of(PortBase& port) { return static_cast<TestletPort&>(port); }
 
-void setGain(PortBase& port, const ParamSpec& spec, Value v) {
+void setGain(PortBase& port, const ParamSpec& parameter, Value v) {
   if (v.u32 > 100) params::raise(errors::kOutOfRange);
-  params::CacheRestore restore(port.cached(spec.slot));
-  port.cached(spec.slot) = v;
+  params::CacheRestore restore(port.cached(parameter.slot));
+  port.cached(parameter.slot) = v;
   port.write(of(port).gain, v.u32);
   restore.commit();
   // The gain bounds the ratio and the total; ports without a ratio record ignore it.
@@ -70,9 +70,9 @@ void setGain(PortBase& port, const ParamSpec& spec, Value v) {
   port.setRecordMaximum(TL_ADD, 1000 - static_cast<std::int32_t>(v.u32));
 }
 
-void setRatio(PortBase& port, const ParamSpec& spec, Value v) {
-  params::CacheRestore restore(port.cached(spec.slot));
-  port.cached(spec.slot) = v;
+void setRatio(PortBase& port, const ParamSpec& parameter, Value v) {
+  params::CacheRestore restore(port.cached(parameter.slot));
+  port.cached(parameter.slot) = v;
   port.writeValue(of(port).ratio, &v.f64, errors::kTypeDouble);
   restore.commit();
 }
@@ -84,11 +84,11 @@ void getStatus(PortBase& port, const ParamSpec&, void* buffer) {
 
 // Adds to a running total: a cached value read, changed and written back, so two
 // unserialised callers would lose updates.
-void addToTotal(PortBase& port, const ParamSpec& spec, Value v) {
-  std::uint32_t total = port.cached(spec.slot).u32;
+void addToTotal(PortBase& port, const ParamSpec& parameter, Value v) {
+  std::uint32_t total = port.cached(parameter.slot).u32;
   for (volatile int spin = 0; spin < 200; spin = spin + 1) {
   }
-  port.cached(spec.slot).u32 = total + v.u32;
+  port.cached(parameter.slot).u32 = total + v.u32;
   port.write(of(port).total, total + v.u32);
 }
 
