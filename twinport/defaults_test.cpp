@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../tests/support/applet_test.h"
+#include "../tests/support/info_records.h"
 #include "param_ids.h"
 
 namespace {
@@ -246,6 +247,13 @@ TEST_F(DefaultsTest, FailedGeneratorResetStillSetsUpBothSimulators) {
     EXPECT_EQ(std::string(writes.back().name), c.failing);
     EXPECT_EQ(writes.back().result, -90);
     simClearFaults(fresh.get());
+    // Port 1's working values, its own maximum pixel frequency included, are set up
+    // even when port 0's reset failed.
+    for (unsigned port : kPorts) {
+      const orca::test::ParameterRecord* record = orca::test::findRecord(*instance, port, FG_CAMERASIMULATOR_PIXEL_FREQUENCY);
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->u.f64.max, port == 0 ? 2000.0 : 3999.9999999999995) << port;
+    }
 
     struct Limit {
       unsigned port;
