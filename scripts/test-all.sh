@@ -20,7 +20,9 @@ for config in linux asan tsan windows; do
   case $config in
     # TSan needs a fixed memory layout on kernels with high mmap randomisation.
     tsan) command -v setarch >/dev/null && run="setarch $(uname -m) -R" ;;
-    windows) export WINEPREFIX="$dir/wineprefix" ;;
+    windows)
+      export WINEPREFIX="$dir/wineprefix"
+      "$root/scripts/wine-run" --start ;;
   esac
   log="$dir/ctest.log"
   # shellcheck disable=SC2086
@@ -29,7 +31,7 @@ for config in linux asan tsan windows; do
   if ! grep -q '100% tests passed' "$log"; then status=1; fi
   summary="$summary\n$config: ${result:-no test summary}"
 done
-if [ -n "${WINEPREFIX:-}" ] && command -v wineserver >/dev/null 2>&1; then wineserver -k 2>/dev/null || true; fi
+if [ -n "${WINEPREFIX:-}" ]; then "$root/scripts/wine-run" --stop || true; fi
 echo "=== summary"
 printf "%b\n" "$summary"
 exit $status
