@@ -214,6 +214,47 @@ TEST_F(StatusTest, ExtendedCameraStatusReadsFillLevelThenOverflowThenHost) {
   EXPECT_EQ(result, -33);
 }
 
+TEST_F(StatusTest, AFailingReadEndsTheGetWithItsCode) {
+  // The extended status reads the overflow flag (for the fill level), the fill level,
+  // the overflow flag again and then asks the host; each step can fail the get.
+  struct Case {
+    int id;
+    std::string failing;  // a register, or "#<id>" for the host's own parameter
+    long nthAccess;       // or: the n-th register access of the get fails
+  } cases[] = {
+      {FG_CAMSTATUS_EXTENDED, processRegister(1, "Overflow_OverflowOccurred"), 0},
+      {FG_CAMSTATUS_EXTENDED, processRegister(1, "Buffer_0_DRAM_A_0_FillLevel"), 0},
+      {FG_CAMSTATUS_EXTENDED, "", 3},
+      {FG_CAMSTATUS_EXTENDED, "#2050", 0},
+      {FG_CAMSTATUS, "#2050", 0},
+      {FG_DMASTATUS, "#24092", 0},
+      {FG_APPLET_ID, "Device1_Process0_AppletProperties_AppletUid", 0},
+      {FG_APPLET_BUILD_TIME, "Device1_Process0_AppletProperties_BuildTime", 0},
+      {FG_ALTERNATIVE_BOARD_DETECTION, kBoard + "AlternativeBoardDetection", 0},
+      {FG_SYSTEMMONITOR_FPGA_DNA, kBoard + "FpgaDNA", 0},
+  };
+  int code = -30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " " << c.failing << " " << c.nthAccess);
+    --code;
+    simClearFaults(board.get());
+    if (c.nthAccess) simFailAccessNumber(board.get(), c.nthAccess, code);
+    else board.failReads(c.failing, code);
+    board.clearLog();
+    char buffer[256] = {};
+    EXPECT_EQ(instance->exports().Fg_getParameterWithType(instance->ref(), c.id, buffer, 1, 2), code);
+    EXPECT_EQ(instance->lastError(), code);
+    // The failing access is the last one.
+    const std::vector<SimAccess> log = board.log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().result, code);
+    EXPECT_EQ(log.back().port, 1u);
+    if (c.nthAccess) {
+      EXPECT_STREQ(log.back().name, processRegister(1, "Overflow_OverflowOccurred").c_str());
+    }
+  }
+}
+
 TEST_F(StatusTest, ImageSelectorKeepsThePhaseBelowThePeriod) {
   for (unsigned port : kPorts) {
     SCOPED_TRACE(port);
