@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../tests/support/applet_test.h"
+#include "../tests/support/info_records.h"
 #include "param_ids.h"
 
 namespace orca::acquisition {
@@ -116,6 +117,25 @@ TEST_F(PulseOutputsTest, DownscaleAndPhase) {
   EXPECT_EQ(instance->set(downscaleOf(2), 1, 1), -2078);
   EXPECT_EQ(instance->getInt(downscaleOf(2), 1), 2u);
   EXPECT_EQ(board.writeTrace(), Trace{});
+}
+
+// Downscale and phase bound each other's record only once their register took the value.
+TEST_F(PulseOutputsTest, RefusedDownscaleOrPhaseKeepsValueAndBound) {
+  const test::ParameterRecord* downscale = test::findRecord(*instance, 0, downscaleOf(2));
+  const test::ParameterRecord* phase = test::findRecord(*instance, 0, phaseOf(2));
+  ASSERT_TRUE(downscale && phase);
+  board.failWrites(generator(0, 2, "Downscale_Downscale"), kRefused);
+  EXPECT_EQ(instance->set(downscaleOf(2), 4, 0), kRefused);
+  EXPECT_EQ(instance->getInt(downscaleOf(2), 0), 1u);
+  EXPECT_EQ(phase->u.i32.max, 0);
+
+  simClearFaults(board.get());
+  ASSERT_EQ(instance->set(downscaleOf(2), 4, 0), 0);
+  EXPECT_EQ(phase->u.i32.max, 3);
+  board.failWrites(generator(0, 2, "Downscale_SelectedPulse"), kRefused);
+  EXPECT_EQ(instance->set(phaseOf(2), 2, 0), kRefused);
+  EXPECT_EQ(instance->getInt(phaseOf(2), 0), 0u);
+  EXPECT_EQ(downscale->u.i32.min, 1);
 }
 
 struct RoutingCase {

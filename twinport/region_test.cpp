@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../tests/support/applet_test.h"
+#include "../tests/support/info_records.h"
 #include "param_ids.h"
 
 namespace orca::acquisition {
@@ -162,6 +163,36 @@ TEST_F(RegionTest, RefusedWriteRestoresTheCachedValueAndKeepsEarlierWrites) {
     EXPECT_EQ(writes[0].result, 0);
     EXPECT_EQ(writes[1].result, kRefused);
     for (const SimAccess& w : writes) EXPECT_EQ(w.port, 1u);
+  }
+}
+
+// The limit a region set reports for its partner changes only once every write of the
+// set succeeded; a refused last write or a region off byte boundaries leaves it.
+TEST_F(RegionTest, FailedSetLeavesThePartnersLimit) {
+  struct Case {
+    int id;
+    std::uint32_t value;
+    const char* refused;  // the handler's last register, null: no refusal
+    int partner;
+    std::int32_t limit;  // the partner's maximum before and after
+  };
+  const Case cases[] = {
+      {FG_WIDTH, 512, "DRAM_A_0_XLength", FG_XOFFSET, 32768 - 1024},
+      {FG_XOFFSET, 64, "DRAM_A_0_XOffset", FG_WIDTH, 32768},
+      {FG_HEIGHT, 512, "DRAM_A_0_YLength", FG_YOFFSET, 65535 - 1024},
+      {FG_YOFFSET, 5, "DRAM_A_0_YOffset", FG_HEIGHT, 65535},
+      {FG_XOFFSET, 3, nullptr, FG_WIDTH, 32768},  // 3 pixels of 10 bits
+  };
+  ASSERT_EQ(instance->set(FG_FORMAT, kGray10, 1), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " := " + std::to_string(c.value));
+    simClearFaults(board.get());
+    if (c.refused) board.failWrites(buffer(1, c.refused), kRefused);
+    const test::ParameterRecord* partner = test::findRecord(*instance, 1, c.partner);
+    ASSERT_NE(partner, nullptr);
+    ASSERT_EQ(partner->u.i32.max, c.limit);
+    EXPECT_EQ(instance->set(c.id, c.value, 1), c.refused ? kRefused : -7080);
+    EXPECT_EQ(partner->u.i32.max, c.limit);
   }
 }
 
