@@ -288,6 +288,20 @@ TEST_F(TriggerTest, LowestRateSurvivesStartingTheGenerator) {
   EXPECT_EQ(instance->getInt(S, 0), ACT);
 }
 
+// Re-applying the frame rate sets the rate that get reports (whole-tick arithmetic in
+// doubles): for 0.1 Hz one rounding step above the rate set, where it then stays.
+TEST_F(TriggerTest, StartingTheGeneratorReappliesTheReportedRate) {
+  ASSERT_EQ(instance->setDouble(FG_TRIGGER_FRAMESPERSECOND, 0.1, 1), 0);
+  EXPECT_EQ(instance->getDouble(FG_TRIGGER_FRAMESPERSECOND, 1), 0.10000000000000002);
+  ASSERT_EQ(instance->set(S, ACT, 1), 0);
+  EXPECT_EQ(instance->getDouble(FG_TRIGGER_FRAMESPERSECOND, 1), 0.10000000000000003);
+  ASSERT_EQ(instance->set(M, SW, 1), 0);
+  EXPECT_EQ(instance->getDouble(FG_TRIGGER_FRAMESPERSECOND, 1), 0.10000000000000003);
+  const std::string period = assign(channel(1, "Generators_Generator_MinimumPeriod_Number"), 1249999990u);
+  const Trace trace = board.writeTrace();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), period), 3);
+}
+
 TEST_F(TriggerTest, InputSourcesMapToRegisterValues) {
   struct Case {
     std::uint32_t value;
