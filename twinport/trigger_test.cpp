@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../tests/support/applet_test.h"
+#include "../tests/support/info_records.h"
 #include "param_ids.h"
 
 namespace orca::acquisition {
@@ -194,6 +195,26 @@ TEST_F(TriggerTest, StateMachineWritesEachCellsStepsInOrder) {
       EXPECT_EQ(instance->getInt(M, 1 - port), GEN);
       EXPECT_EQ(instance->getInt(S, 1 - port), SYS);
     }
+}
+
+// The software trigger's record is read only in external mode: every accepted mode or
+// state set rewrites the flags for the mode then in effect; a failed one leaves them.
+TEST_F(TriggerTest, AccessFlagsFollowTheModeInEffect) {
+  auto access = [&](unsigned port) { return test::findRecord(*instance, port, FG_SENDSOFTWARETRIGGER)->access; };
+  ASSERT_EQ(instance->set(M, EXT, 1), 0);
+  EXPECT_EQ(access(1), 1);
+  EXPECT_EQ(access(0), 7);
+  ASSERT_EQ(instance->set(S, ACT, 1), 0);
+  EXPECT_EQ(access(1), 1);
+  board.failWrites(channel(1, "Generators_EnableQueue_Select"), kRefused);
+  EXPECT_EQ(instance->set(M, SW, 1), kRefused);
+  EXPECT_EQ(access(1), 1);
+  simClearFaults(board.get());
+  ASSERT_EQ(instance->set(M, SW, 1), 0);
+  EXPECT_EQ(access(1), 7);
+  board.failWrites(channel(1, "TriggerMode_SelectExternal_Select"), kRefused);
+  EXPECT_EQ(instance->set(M, EXT, 1), kRefused);
+  EXPECT_EQ(access(1), 7);
 }
 
 TEST_F(TriggerTest, ModeAndStateValuesArePortLists) {
