@@ -41,8 +41,10 @@ std::uint32_t queueCapacity(const AcquisitionPort& port) {
 
 // --- frame rate ---
 
+bool acceptedRate(double rate) { return rate >= kMinFramesPerSecond && rate <= kMaxFramesPerSecond; }  // false for NaN
+
 void applyFrameRate(AcquisitionPort& port, double rate) {
-  require(rate >= kMinFramesPerSecond && rate <= kMaxFramesPerSecond);  // false for NaN too
+  require(acceptedRate(rate));
   CacheRestore restore(port.cached(kFramesPerSecond));
   port.cached(kFramesPerSecond) = Value(rate);
   if (!pulseFormsFit(port, rate)) raise(errors::kPeriodDoesNotFit);
@@ -51,10 +53,14 @@ void applyFrameRate(AcquisitionPort& port, double rate) {
   restore.commit();
 }
 
-// Runs the frame rate setter again with the stored rate, so that the generator's period
-// register and the pulse forms' fit are checked anew. The stored rate itself is used:
-// the rate as reported can fall one rounding step below the lowest accepted rate.
-void reapplyFrameRate(AcquisitionPort& port) { applyFrameRate(port, port.f64(kFramesPerSecond)); }
+// Runs the frame rate setter again with the rate its get reports, so that the
+// generator's period register and the pulse forms' fit are checked anew. At the lowest
+// rate the reported value falls one rounding step below the accepted range; the
+// stored rate is re-applied then instead of refusing a rate that was accepted.
+void reapplyFrameRate(AcquisitionPort& port) {
+  const double reported = framesPerSecond(port);
+  applyFrameRate(port, acceptedRate(reported) ? reported : port.f64(kFramesPerSecond));
+}
 
 // --- mode and state machine ---
 

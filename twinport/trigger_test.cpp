@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../tests/support/applet_test.h"
+#include "../tests/support/info_records.h"
 #include "param_ids.h"
 
 namespace orca::acquisition {
@@ -196,6 +197,26 @@ TEST_F(TriggerTest, StateMachineWritesEachCellsStepsInOrder) {
     }
 }
 
+// The software trigger's record is read only in external mode: every accepted mode or
+// state set rewrites the flags for the mode then in effect; a failed one leaves them.
+TEST_F(TriggerTest, AccessFlagsFollowTheModeInEffect) {
+  auto access = [&](unsigned port) { return test::findRecord(*instance, port, FG_SENDSOFTWARETRIGGER)->access; };
+  ASSERT_EQ(instance->set(M, EXT, 1), 0);
+  EXPECT_EQ(access(1), 1);
+  EXPECT_EQ(access(0), 7);
+  ASSERT_EQ(instance->set(S, ACT, 1), 0);
+  EXPECT_EQ(access(1), 1);
+  board.failWrites(channel(1, "Generators_EnableQueue_Select"), kRefused);
+  EXPECT_EQ(instance->set(M, SW, 1), kRefused);
+  EXPECT_EQ(access(1), 1);
+  simClearFaults(board.get());
+  ASSERT_EQ(instance->set(M, SW, 1), 0);
+  EXPECT_EQ(access(1), 7);
+  board.failWrites(channel(1, "TriggerMode_SelectExternal_Select"), kRefused);
+  EXPECT_EQ(instance->set(M, EXT, 1), kRefused);
+  EXPECT_EQ(access(1), 7);
+}
+
 TEST_F(TriggerTest, ModeAndStateValuesArePortLists) {
   EXPECT_EQ(instance->set(M, SYN, 0), -6000);
   EXPECT_EQ(instance->set(M, SYN, 1), 0);
@@ -286,6 +307,20 @@ TEST_F(TriggerTest, LowestRateSurvivesStartingTheGenerator) {
   const std::string period = assign(channel(0, "Generators_Generator_MinimumPeriod_Number"), 4294967287u);
   EXPECT_NE(std::find(trace.begin(), trace.end(), period), trace.end());
   EXPECT_EQ(instance->getInt(S, 0), ACT);
+}
+
+// Re-applying the frame rate sets the rate that get reports (whole-tick arithmetic in
+// doubles): for 0.1 Hz one rounding step above the rate set, where it then stays.
+TEST_F(TriggerTest, StartingTheGeneratorReappliesTheReportedRate) {
+  ASSERT_EQ(instance->setDouble(FG_TRIGGER_FRAMESPERSECOND, 0.1, 1), 0);
+  EXPECT_EQ(instance->getDouble(FG_TRIGGER_FRAMESPERSECOND, 1), 0.10000000000000002);
+  ASSERT_EQ(instance->set(S, ACT, 1), 0);
+  EXPECT_EQ(instance->getDouble(FG_TRIGGER_FRAMESPERSECOND, 1), 0.10000000000000003);
+  ASSERT_EQ(instance->set(M, SW, 1), 0);
+  EXPECT_EQ(instance->getDouble(FG_TRIGGER_FRAMESPERSECOND, 1), 0.10000000000000003);
+  const std::string period = assign(channel(1, "Generators_Generator_MinimumPeriod_Number"), 1249999990u);
+  const Trace trace = board.writeTrace();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), period), 3);
 }
 
 TEST_F(TriggerTest, InputSourcesMapToRegisterValues) {
