@@ -1,5 +1,6 @@
 // The camera simulator of both Twinport ports through the exports: register writes,
 // rounding, the three speed modes, their limits and the rates read back.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "../tests/support/applet_test.h"
+#include "../tests/support/info_records.h"
 #include "param_ids.h"
 
 namespace {
@@ -329,6 +331,46 @@ TEST_F(SimulatorTest, ActiveAndPassiveLeaveTheBufferAloneOutsidePixelFrequencyMo
       const std::uint32_t expected = m != 0 ? 0xdeadbeef : id == FG_CAMERASIMULATOR_ACTIVE ? 20 : 1980;
       EXPECT_EQ(buffer, expected);
     }
+  }
+}
+
+// Each geometry change republishes the maxima of the geometry it constrains.
+TEST_F(SimulatorTest, GeometryChangesRepublishTheGeometryLimits) {
+  const int geometry[] = {FG_CAMERASIMULATOR_WIDTH, FG_CAMERASIMULATOR_LINE_GAP, FG_CAMERASIMULATOR_HEIGHT,
+                          FG_CAMERASIMULATOR_FRAME_GAP};
+  auto maxima = [&](unsigned port) {
+    std::vector<std::int32_t> out;
+    for (int id : geometry) out.push_back(orca::test::findRecord(*instance, static_cast<int>(port), id)->u.i32.max);
+    return out;
+  };
+  struct Step {
+    int id;
+    std::uint32_t value;
+    std::vector<std::int32_t> widthGapHeightFrameGap;
+  } steps[] = {
+      {FG_CAMERASIMULATOR_SELECT_MODE, 0, {65536, 65536 - 1024, 65536, 65536 - 1024}},
+      {FG_CAMERASIMULATOR_LINE_GAP, 100, {65536 - 128, 65536 - 1024, 65536, 65536 - 1024}},
+      {FG_CAMERASIMULATOR_FRAME_GAP, 1000, {65536 - 128, 65536 - 1024, 65536 - 1000, 65536 - 1024}},
+      {FG_CAMERASIMULATOR_WIDTH, 2000, {65536 - 128, 65536 - 2016, 65536 - 1000, 65536 - 1024}},
+      {FG_CAMERASIMULATOR_HEIGHT, 3000, {65536 - 128, 65536 - 2016, 65536 - 1000, 65536 - 3000}},
+  };
+  for (unsigned port : kPorts)
+    for (const Step& s : steps) {
+      SCOPED_TRACE(testing::Message() << "port " << port << " id " << s.id << " value " << s.value);
+      ASSERT_EQ(instance->set(s.id, s.value, port), 0);
+      EXPECT_EQ(maxima(port), s.widthGapHeightFrameGap);
+    }
+
+  // Frame rate mode: no gaps; width and height must fit the frame period of each
+  // port's pixel rate R (W' = 2016, H = 3000).
+  const double rates[] = {2000000000.0, 3999999999.9999995};
+  for (unsigned port : kPorts) {
+    SCOPED_TRACE(port);
+    ASSERT_EQ(instance->set(FG_CAMERASIMULATOR_SELECT_MODE, 2, port), 0);
+    const double frame = 1 / (3000.0 * sequenceLength(port) * 8e-9);
+    const auto width = static_cast<std::int32_t>(rates[port] / (3000.0 * frame) - 32);
+    const auto height = static_cast<std::int32_t>(rates[port] / (2048.0 * frame));
+    EXPECT_EQ(maxima(port), (std::vector<std::int32_t>{std::min(width, 65536), 0, std::min(height, 65536), 0}));
   }
 }
 
