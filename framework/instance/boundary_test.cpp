@@ -86,6 +86,25 @@ TEST(StartUp, FailedHostHandleReleasesImageAndHostLibrary) {
   EXPECT_FALSE(os::libraryLoaded(os::hostLibraryName()));
 }
 
+// No host handle is a failed start-up whatever the host's last error says; a code
+// that is not negative cannot be reported as it is.
+TEST(StartUp, NoHostHandleNeverStartsWhateverTheHostsLastError) {
+  struct Case {
+    int hostError;
+    int reported;
+  } cases[] = {{-4242, -4242}, {0, -100}, {3, -100}};
+  for (const Case& c : cases) {
+    Board board;
+    simFailHandleCreation(board.get(), c.hostError);
+    int before = hapOpenHandleCount();
+    Instance failed(applet("Twinport"), board);
+    EXPECT_FALSE(failed.ok()) << c.hostError;
+    EXPECT_EQ(failed.startError(), c.reported) << c.hostError;
+    EXPECT_EQ(hapOpenHandleCount(), before) << c.hostError;
+    EXPECT_FALSE(os::libraryLoaded(os::hostLibraryName())) << c.hostError;
+  }
+}
+
 TEST(StartUp, TwoBoardsAtOnce) {
   Board first, second;
   Instance a(applet("Twinport"), first), b(applet("Twinport"), second);
