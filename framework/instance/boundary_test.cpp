@@ -60,6 +60,7 @@ TEST(StartUp, ForcedExternalImageIsLookedUpByBareName) {
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.startError(), -100) << "even though the embedded image would work";
     EXPECT_EQ(hapOpenHandleCount(), before);
+    EXPECT_FALSE(os::libraryLoaded(os::hostLibraryName())) << "the host library is unloaded again";
 
     orca::test::writeFile("Twinport.hap", orca::test::readFile(orca::test::joinPath(orca::test::binaryDirectory(), "Twinport.hap")));
     Instance found(applet("Twinport"), board);
