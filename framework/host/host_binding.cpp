@@ -67,6 +67,8 @@ int HostBinding::createHostHandle(const char* hapFileName, void* board, void* ha
                                     : initHandle(hapFileName, board, hap);
   if (!hostHandle) {
     int code = lastErrorNumber ? lastErrorNumber(nullptr) : errors::kHapNotOpened;
+    // No handle is a failure even when the host's last error does not say so.
+    if (code >= 0) code = errors::kHapNotOpened;
     lastError = code;
     return code;
   }

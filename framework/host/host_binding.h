@@ -46,7 +46,8 @@ class HostBinding {
   // functions; 0, or -2031 when the library cannot be loaded.
   int bind(const char* libraryName);
   // 0, -2031 when neither creation function exists, or the host's last error for a
-  // null handle (-100 without a last-error function) when creation gives no handle.
+  // null handle when creation gives no handle (-100 without a last-error function or
+  // when that error is not negative).
   int createHostHandle(const char* hapFileName, void* board, void* hap, int flags);
 
   int parameterIdOf(const char* name) const;

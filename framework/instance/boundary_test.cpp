@@ -60,6 +60,7 @@ TEST(StartUp, ForcedExternalImageIsLookedUpByBareName) {
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.startError(), -100) << "even though the embedded image would work";
     EXPECT_EQ(hapOpenHandleCount(), before);
+    EXPECT_FALSE(os::libraryLoaded(os::hostLibraryName())) << "the host library is unloaded again";
 
     orca::test::writeFile("Twinport.hap", orca::test::readFile(orca::test::joinPath(orca::test::binaryDirectory(), "Twinport.hap")));
     Instance found(applet("Twinport"), board);
@@ -84,6 +85,25 @@ TEST(StartUp, FailedHostHandleReleasesImageAndHostLibrary) {
   second.free();
   EXPECT_EQ(hapOpenHandleCount(), before) << "closed exactly once by the instance";
   EXPECT_FALSE(os::libraryLoaded(os::hostLibraryName()));
+}
+
+// No host handle is a failed start-up whatever the host's last error says; a code
+// that is not negative cannot be reported as it is.
+TEST(StartUp, NoHostHandleNeverStartsWhateverTheHostsLastError) {
+  struct Case {
+    int hostError;
+    int reported;
+  } cases[] = {{-4242, -4242}, {0, -100}, {3, -100}};
+  for (const Case& c : cases) {
+    Board board;
+    simFailHandleCreation(board.get(), c.hostError);
+    int before = hapOpenHandleCount();
+    Instance failed(applet("Twinport"), board);
+    EXPECT_FALSE(failed.ok()) << c.hostError;
+    EXPECT_EQ(failed.startError(), c.reported) << c.hostError;
+    EXPECT_EQ(hapOpenHandleCount(), before) << c.hostError;
+    EXPECT_FALSE(os::libraryLoaded(os::hostLibraryName())) << c.hostError;
+  }
 }
 
 TEST(StartUp, TwoBoardsAtOnce) {

@@ -211,7 +211,8 @@ void freeTree(Host* host) {
     creationError = HOST_ERR_INVALID_HANDLE;
     return nullptr;
   }
-  if (int code = simHostTakeHandleFailure(sim)) {
+  int code = 0;
+  if (simHostTakeHandleFailure(sim, &code)) {
     creationError = code;
     return nullptr;
   }

@@ -45,6 +45,7 @@ struct SimBoard {
   int failAllWrites = 0;
   long countdown = 0;
   int countdownCode = 0;
+  bool handleFailurePending = false;
   int handleFailure = 0;
   std::map<std::pair<int, unsigned>, std::int64_t> hostParameters;
   std::vector<SimAccess> log;
@@ -315,6 +316,7 @@ void simFailAllWrites(SimBoard* board, int code) {
 void simFailHandleCreation(SimBoard* board, int code) {
   if (!alive(board)) return;
   std::lock_guard<std::mutex> lock(board->mutex);
+  board->handleFailurePending = true;
   board->handleFailure = code;
 }
 
@@ -331,6 +333,7 @@ void simClearFaults(SimBoard* board) {
   board->hidden.clear();
   board->failAllWrites = 0;
   board->countdown = 0;
+  board->handleFailurePending = false;
   board->handleFailure = 0;
 }
 
@@ -454,12 +457,14 @@ void simHostRecord(SimBoard* board, const SimAccess* entry) {
   board->log.push_back(*entry);
 }
 
-int simHostTakeHandleFailure(SimBoard* board) {
-  if (!alive(board)) return 0;
+int simHostTakeHandleFailure(SimBoard* board, int* code) {
+  if (!alive(board) || !code) return 0;
   std::lock_guard<std::mutex> lock(board->mutex);
-  int code = board->handleFailure;
+  if (!board->handleFailurePending) return 0;
+  *code = board->handleFailure;
+  board->handleFailurePending = false;
   board->handleFailure = 0;
-  return code;
+  return 1;
 }
 
 void simHostNoteHandle(SimBoard* board, int flags, int delta) {

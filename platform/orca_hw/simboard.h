@@ -68,7 +68,8 @@ ORCA_HW_API void simFailRegister(SimBoard* board, const char* name, int directio
 // The n-th register access from now (1 = the next one) fails with code, once.
 ORCA_HW_API void simFailAccessNumber(SimBoard* board, long n, int code);
 ORCA_HW_API void simFailAllWrites(SimBoard* board, int code);
-// The next host handle creation for this board returns null; the host's last error is code.
+// The next host handle creation for this board returns null; the host's last error is
+// code, whatever its value (also 0 or positive, as a careless host might report).
 ORCA_HW_API void simFailHandleCreation(SimBoard* board, int code);
 // The host's name lookup answers 0 for this name.
 ORCA_HW_API void simHideName(SimBoard* board, const char* name);
@@ -94,7 +95,7 @@ ORCA_HW_API int simHostRegisterRead(SimBoard* board, int address, void* value, i
 ORCA_HW_API int simHostNamedWrite(SimBoard* board, const char* name, int id, const void* value, int type, unsigned port);
 ORCA_HW_API int simHostNamedRead(SimBoard* board, const char* name, int id, void* value, int type, unsigned port);
 ORCA_HW_API void simHostRecord(SimBoard* board, const SimAccess* entry);
-ORCA_HW_API int simHostTakeHandleFailure(SimBoard* board);  // the pending code, or 0
+ORCA_HW_API int simHostTakeHandleFailure(SimBoard* board, int* code);  // 1 and the code when one is pending
 ORCA_HW_API void simHostNoteHandle(SimBoard* board, int flags, int delta);
 ORCA_HW_API int simHostIsHidden(SimBoard* board, const char* name);
 ORCA_HW_API int simHostIsBoard(SimBoard* board);
