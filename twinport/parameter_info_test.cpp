@@ -168,6 +168,36 @@ TEST_F(TwinportTest, TopLevelCategoriesAfterTheDefaults) {
   EXPECT_EQ(names(topLevel(*instance, 0)), kTopLevelNewestFirst);
 }
 
+// The defaults reach the records only when the tree is built before them: nothing is
+// set again here, the limits are read at their offsets as the host finds them.
+TEST_F(TwinportTest, LimitsAfterTheDefaults) {
+  const struct {
+    int id;
+    std::size_t offset;
+    std::int32_t asBuilt, afterDefaults;
+  } cases[] = {
+      {FG_TRIGGERIN_DOWNSCALE_PHASE, 44, -2, 0},  // 4294967294 until downscale 1 is written
+      {FG_TRIGGERIN_DOWNSCALE, 40, 1, 1},
+      {FG_TRIGGER_PULSEFORMGEN0_DOWNSCALE_PHASE, 44, 6, 0},
+      {FG_TRIGGER_PULSEFORMGEN3_DOWNSCALE_PHASE, 44, 6, 0},
+      {FG_SENDSOFTWARETRIGGER, 44, 1, 1},  // queue mode FG_OFF
+      {FG_XOFFSET, 44, 32760, 32768 - 1024},
+      {FG_YOFFSET, 44, 16777216, 65535 - 1024},
+  };
+  for (int port : {0, 1})
+    for (const auto& c : cases) {
+      SCOPED_TRACE("port " + std::to_string(port) + " id " + std::to_string(c.id));
+      const ParameterRecord* r = findRecord(*instance, port, c.id);
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(field<std::int32_t>(r, c.offset), c.afterDefaults);
+    }
+  const Board other;
+  std::unique_ptr<Instance> asBuilt = openAnother(other, 1);
+  ASSERT_TRUE(asBuilt->ok());
+  for (const auto& c : cases)
+    EXPECT_EQ(field<std::int32_t>(findRecord(*asBuilt, 0, c.id), c.offset), c.asBuilt) << c.id;
+}
+
 TEST_F(TwinportAsBuilt, PortZeroRecords) { EXPECT_EQ(dumpRecords(*instance, 0), kPort0); }
 
 TEST_F(TwinportAsBuilt, PortOneDiffersInOutputsTriggerModesAndPixelRate) {

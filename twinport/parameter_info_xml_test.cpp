@@ -1,7 +1,10 @@
 // Twinport's parameter description XML through Fg_getParameterInfoXML.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../tests/support/applet_test.h"
@@ -159,6 +162,82 @@ TEST_F(TwinportXmlAsBuilt, PortOneDescribesItsOwnOutputsAndModes) {
   EXPECT_NE(xml.find("<EnumEntry Name=\"CAM_A_PULSEGEN0\">"), std::string::npos);
   EXPECT_EQ(xml.find("CAM_B_"), std::string::npos);
   EXPECT_EQ(xmlDocument(*instance, 0).find("CAM_A_"), std::string::npos);
+}
+
+// The text between <tag> and </tag> when the line is just that element.
+bool elementText(const std::string& line, const std::string& tag, std::string* text) {
+  const std::string start = "<" + tag + ">", end = "</" + tag + ">";
+  if (line.rfind(start, 0) != 0 || line.size() < start.size() + end.size() ||
+      line.compare(line.size() - end.size(), end.size(), end) != 0)
+    return false;
+  *text = line.substr(start.size(), line.size() - start.size() - end.size());
+  return true;
+}
+
+// The nodes of a description document and the references between them, read line by
+// line: the document puts every node's opening tag and every reference on a line.
+struct NodeMap {
+  std::map<std::string, std::string> nodes;                 // name -> element
+  std::vector<std::pair<std::string, std::string>> values;  // (node, its pValue)
+  std::map<std::string, int> listed;                        // pFeature -> count
+  std::vector<std::string> ports;                           // pPort
+
+  explicit NodeMap(const std::string& xml) {
+    std::istringstream lines(xml);
+    std::string node, text;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line[0] == '\r') line.erase(0, 1);
+      const std::size_t name = line.find(" Name=");
+      if (!line.empty() && line[0] == '<' && name != std::string::npos && line.rfind("<EnumEntry ", 0) != 0) {
+        const char quote = line[name + 6];
+        node = line.substr(name + 7, line.find(quote, name + 7) - name - 7);
+        EXPECT_TRUE(nodes.emplace(node, line.substr(1, name - 1)).second) << "two nodes named " << node;
+      } else if (elementText(line, "pValue", &text)) {
+        values.emplace_back(node, text);
+      } else if (elementText(line, "pFeature", &text)) {
+        listed[text] += 1;
+      } else if (elementText(line, "pPort", &text)) {
+        ports.push_back(text);
+      }
+    }
+  }
+  std::string element(const std::string& name) const {
+    auto it = nodes.find(name);
+    return it == nodes.end() ? "(none)" : it->second;
+  }
+};
+
+// What a GenApi consumer resolves when it loads a port's document: every node name is
+// unique, each feature's pValue names its own register of the right kind, every pPort
+// and pFeature names a node, and every feature sits in exactly one category under Root.
+TEST_F(TwinportTest, DocumentsResolveAsANodeMap) {
+  const std::map<std::string, std::string> registerOf = {
+      {"Integer", "IntReg"}, {"Float", "FloatReg"}, {"Enumeration", "IntReg"}};
+  for (int port : {0, 1}) {
+    SCOPED_TRACE("port " + std::to_string(port));
+    const NodeMap map(xmlDocument(*instance, port));
+    EXPECT_EQ(map.element("Root"), "Category");
+    for (const std::string& p : map.ports) EXPECT_EQ(map.element(p), "Port") << p;
+    for (const auto& [node, value] : map.values) {
+      ASSERT_EQ(registerOf.count(map.element(node)), 1u) << node << " has a pValue";
+      EXPECT_EQ(value, node + "_Reg");
+      EXPECT_EQ(map.element(value), registerOf.at(map.element(node))) << value;
+    }
+    for (const auto& entry : map.listed) EXPECT_NE(map.element(entry.first), "(none)") << entry.first;
+    std::size_t features = 0;
+    for (const auto& [node, element] : map.nodes) {
+      auto listed = map.listed.find(node);
+      const int count = listed == map.listed.end() ? 0 : listed->second;
+      if (element == "Category") {
+        EXPECT_EQ(count, node == "Root" ? 0 : 1) << node;
+      } else if (registerOf.count(element) || element == "StringReg") {
+        ++features;
+        EXPECT_EQ(count, 1) << node;
+      }
+    }
+    // Every integer, float and enumeration has its register; the three strings are theirs.
+    EXPECT_EQ(map.values.size() + 3, features);
+  }
 }
 
 // The whole port 0 document as built, compared with the reviewed copy. A difference
