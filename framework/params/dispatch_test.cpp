@@ -119,10 +119,14 @@ TEST(TwinportRegisterBinding, AnUnresolvedRegisterFailsOnlyItsParameter) {
   }
 }
 
-TEST(TwinportDirectRegisterAccess, EntriesFollowTheOrdinaryNames) {
-  ScopedEnvironment dra("ORCA_ENABLE_DRA", "TRUE");
+class TwinportDirectRegisterAccess : public ::testing::Test {
+ protected:
+  ScopedEnvironment dra{"ORCA_ENABLE_DRA", "TRUE"};
   Board board;
-  Instance instance(applet("Twinport"), board);
+  Instance instance{applet("Twinport"), board};
+};
+
+TEST_F(TwinportDirectRegisterAccess, EntriesFollowTheOrdinaryNames) {
   ASSERT_TRUE(instance.ok());
   const auto& x = instance.exports();
   void** ref = instance.ref();
