@@ -30,19 +30,36 @@ namespace {
 
 class Allocations : public orca::test::TwinportTest {};
 
-// Each row: an identifier with a value to set (0: get only) and a port.
+// Each row: an identifier with a value to set (0: get only) and a port. The rows take
+// every route of the dispatch: handlers with register writes and reads, the host's
+// own parameters, refusals, and the raw and design ranges. Buffers are 8 bytes, the
+// widest form; a double parameter reads the set value's bytes as its own.
 TEST_F(Allocations, NoneOnTheWayToTheHandler) {
   struct Access {
     int id;
     std::uint32_t set;
     unsigned port;
-  } accesses[] = {{600, 77, 1}, {600, 0, 0}, {3050, 0, 1}, {123456, 0, 0}, {600, 0, 5}};
+  } accesses[] = {
+      {600, 77, 1},       // FG_TIMEOUT: handler and host parameter
+      {600, 0, 0},        // cached get
+      {100, 1024, 1},     // FG_WIDTH: register writes and a record update
+      {90, 0, 0},         // FG_TRIGGER_FRAMESPERSECOND: a double computed from registers
+      {200341, 0, 1},     // FG_SYSTEMMONITOR_FPGA_TEMPERATURE: register read
+      {3050, 0, 1},       // answered by the host
+      {24092, 1, 0},      // read-only set
+      {200388, 5, 0},     // FG_TRIGGEROUT_SELECT_GPO_4 on port 0
+      {123456, 0, 0},     // unknown identifier
+      {600, 0, 5},        // unknown port
+      {1000005, 9, 0},    // raw range, direct register access off
+      {2000001, 3, 0},    // design access
+  };
   for (const Access& a : accesses) {
+    std::uint64_t value = a.set;
     allocations = 0;
     counting = true;
     for (int i = 0; i < 100; ++i) {
-      if (a.set) instance->set(a.id, a.set, a.port);
-      instance->getInt(a.id, a.port);
+      if (a.set) library()->Fg_setParameterWithType(instance->ref(), a.id, &value, a.port, 2);
+      library()->Fg_getParameterWithType(instance->ref(), a.id, &value, a.port, 2);
     }
     counting = false;
     EXPECT_EQ(allocations.load(), 0) << "identifier " << a.id;
@@ -53,6 +70,14 @@ TEST_F(Allocations, NoneOnTheWayToTheHandler) {
   library()->Fg_getParameterWithType(instance->ref(), 24114, buffer, 0, 6);
   counting = false;
   EXPECT_EQ(allocations.load(), 0) << "description query";
+
+  // The count sees the applet's own allocations: rendering the description document
+  // allocates inside the library.
+  std::size_t length = 0;
+  counting = true;
+  library()->Fg_getParameterInfoXML(instance->ref(), 0, nullptr, &length);
+  counting = false;
+  EXPECT_GT(allocations.load(), 0);
 }
 
 }  // namespace

@@ -98,6 +98,52 @@ TEST_F(TwinportRegistry, HostAnsweredParametersTakeTheCallersPortAndType) {
   EXPECT_EQ(instance->set(5210, 1), -12);
 }
 
+// Register names are resolved once, at start-up: a name the host cannot resolve then
+// fails only the parameter that needs it, on every port; hiding a name later changes
+// nothing.
+TEST(TwinportRegisterBinding, AnUnresolvedRegisterFailsOnlyItsParameter) {
+  constexpr int kTemperature = 200341, kVccInt = 200342;
+  Board board;
+  simHideName(board.get(), "Device1_Process0_BoardStatus_FpgaTemperature");
+  Instance instance(applet("Twinport"), board);
+  ASSERT_TRUE(instance.ok());
+  simHideName(board.get(), "Device1_Process0_BoardStatus_FpgaVccInt");
+  for (unsigned port : {0u, 1u}) {
+    int result = 0;
+    instance.getDouble(kTemperature, port, &result);
+    EXPECT_EQ(result, HOST_ERR_UNKNOWN_PARAMETER) << "port " << port;
+    EXPECT_EQ(instance.lastError(), HOST_ERR_UNKNOWN_PARAMETER);
+    instance.getDouble(kVccInt, port, &result);
+    EXPECT_EQ(result, 0) << "resolved before the name was hidden";
+    EXPECT_EQ(instance.set(100, 512, port), 0);
+  }
+}
+
+class TwinportDirectRegisterAccess : public ::testing::Test {
+ protected:
+  ScopedEnvironment dra{"ORCA_ENABLE_DRA", "TRUE"};
+  Board board;
+  Instance instance{applet("Twinport"), board};
+};
+
+TEST_F(TwinportDirectRegisterAccess, EntriesFollowTheOrdinaryNames) {
+  ASSERT_TRUE(instance.ok());
+  const auto& x = instance.exports();
+  void** ref = instance.ref();
+  EXPECT_EQ(x.Fg_getNrOfParameter(ref), 116 + 199);
+  EXPECT_STREQ(x.Fg_getParameterName(ref, 115), "FG_TRIGGEROUT_SELECT_FRONT_GPO_1");
+  EXPECT_STREQ(x.Fg_getParameterName(ref, 116), "DRA_Device1_Process0_Buffer_0_XROI_ROIRange_from");
+  EXPECT_EQ(x.Fg_getParameterId(ref, 116),
+            1000000 + simBoardAddress(board.get(), "Device1_Process0_Buffer_0_XROI_ROIRange_from"));
+  EXPECT_STREQ(x.Fg_getParameterName(ref, 314),
+               "DRA_Device1_Process2_Trigger_TriggerOutput_SelectFrontOutput_Select1_Polarity_Invert");
+  EXPECT_EQ(x.Fg_getParameterIdByName(ref, "DRA_Device1_Process1_Buffer_0_DRAM_A_0_XLength"),
+            1000000 + simBoardAddress(board.get(), "Device1_Process1_Buffer_0_DRAM_A_0_XLength"));
+  EXPECT_EQ(instance.lastError(), 0);
+  EXPECT_EQ(x.Fg_getParameterName(ref, 315), nullptr);
+  EXPECT_EQ(instance.lastError(), -2070);
+}
+
 class TestletDispatch : public orca::test::AppletTest {
  protected:
   TestletDispatch() : AppletTest("Testlet") {}
@@ -192,6 +238,20 @@ TEST_F(TestletDispatch, DesignAccessGoesToTheHostWhateverThePort) {
   EXPECT_EQ(library()->Fg_getParameterWithType(instance->ref(), 2000001, &level, 0, 2), HOST_ERR_UNKNOWN_PARAMETER)
       << "design item 1 unknown to this host: its code passes through";
   EXPECT_EQ(instance->lastError(), HOST_ERR_UNKNOWN_PARAMETER);
+}
+
+// Without direct register access the raw range is ordinary dispatch, which knows no
+// such identifiers: nothing reaches the board.
+TEST_F(TestletDispatch, RawIdentifiersAreUnknownWithoutDirectRegisterAccess) {
+  std::uint32_t v = 9;
+  for (int id : {1000005, 1000000 + 0x100, 2000000}) {
+    EXPECT_EQ(library()->Fg_setParameterWithType(instance->ref(), id, &v, 0, 2), -2070) << id;
+    EXPECT_EQ(library()->Fg_getParameterWithType(instance->ref(), id, &v, 0, 2), -2070) << id;
+    EXPECT_EQ(instance->lastError(), -2070);
+  }
+  EXPECT_EQ(v, 9u);
+  EXPECT_TRUE(board.log().empty());
+  EXPECT_EQ(library()->Fg_getParameterIdByName(instance->ref(), "DRA_Testlet_Port0_Gain"), -2070);
 }
 
 TEST(DirectRegisterAccess, EntriesAndRawAccessWithTheWidthRule) {
