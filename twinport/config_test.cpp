@@ -72,6 +72,64 @@ TEST_F(TwinportConfiguration, DefaultFileLayout) {
   EXPECT_NE(text.find("FG_TRIGGER_PULSEFORMGEN0_DELAY=0.008;"), std::string::npos);
 }
 
+// The key names of each section, in file order: 55 keys shared by both ports, then
+// the port's own output selections and the two output settings.
+TEST_F(TwinportConfiguration, KeysOfEachSectionInOrder) {
+  std::vector<std::string> shared = {"FG_TIMEOUT", "FG_WIDTH", "FG_HEIGHT", "FG_XOFFSET", "FG_YOFFSET", "FG_FORMAT",
+                                     "FG_CAMERASIMULATOR_ENABLE", "FG_CAMERASIMULATOR_WIDTH",
+                                     "FG_CAMERASIMULATOR_LINE_GAP", "FG_CAMERASIMULATOR_HEIGHT",
+                                     "FG_CAMERASIMULATOR_FRAME_GAP", "FG_CAMERASIMULATOR_PATTERN",
+                                     "FG_CAMERASIMULATOR_PATTERN_OFFSET", "FG_CAMERASIMULATOR_ROLL",
+                                     "FG_CAMERASIMULATOR_SELECT_MODE", "FG_CAMERASIMULATOR_PIXEL_FREQUENCY",
+                                     "FG_CAMERASIMULATOR_LINERATE", "FG_CAMERASIMULATOR_FRAMERATE",
+                                     "FG_CAMERASIMULATOR_TRIGGER_MODE", "FG_CAMERASIMULATOR_ACTIVE",
+                                     "FG_CAMERASIMULATOR_PASSIVE", "FG_IMG_SELECT_PERIOD", "FG_IMG_SELECT",
+                                     "FG_AREATRIGGERMODE", "FG_TRIGGERSTATE", "FG_TRIGGER_FRAMESPERSECOND",
+                                     "FG_TRIGGERIN_DEBOUNCE", "FG_TRIGGERIN_SRC", "FG_TRIGGERIN_POLARITY",
+                                     "FG_TRIGGERIN_DOWNSCALE", "FG_TRIGGERIN_DOWNSCALE_PHASE",
+                                     "FG_TRIGGERIN_STATS_SOURCE", "FG_TRIGGERIN_STATS_POLARITY",
+                                     "FG_TRIGGER_MULTIPLY_PULSES", "FG_TRIGGERQUEUE_MODE",
+                                     "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_ON_THRESHOLD",
+                                     "FG_TRIGGER_QUEUE_FILLLEVEL_EVENT_OFF_THRESHOLD"};
+  for (char g = '0'; g <= '3'; ++g)
+    for (const char* item : {"DOWNSCALE", "DOWNSCALE_PHASE", "DELAY", "WIDTH"})
+      shared.push_back(std::string("FG_TRIGGER_PULSEFORMGEN") + g + "_" + item);
+  shared.push_back("FG_TRIGGERCAMERA_OUT_SELECT");
+  shared.push_back("FG_CLHS_TRIGGER_PULSE_MESSAGE");
+  const char* own[2][5] = {{"GPO_0", "GPO_1", "GPO_2", "GPO_3", "FRONT_GPO_0"},
+                           {"GPO_4", "GPO_5", "GPO_6", "GPO_7", "FRONT_GPO_1"}};
+
+  ASSERT_EQ(save("order.mcf"), 0);
+  std::vector<std::string> l = lines(readTextFile("order.mcf"));
+  for (std::string& line : l) line = line.substr(0, line.find('='));
+  ASSERT_GE(l.size(), 8u);
+  std::vector<std::string> expected(l.begin(), l.begin() + 8);  // the header, checked above
+  for (int port = 0; port < 2; ++port) {
+    expected.push_back("");
+    expected.push_back(port == 0 ? "[Port A]" : "[Port B]");
+    std::vector<std::string> keys = shared;
+    for (const char* output : own[port]) keys.push_back(std::string("FG_TRIGGEROUT_SELECT_") + output);
+    keys.push_back("FG_TRIGGEROUT_STATS_SOURCE");
+    keys.push_back("FG_TRIGGER_OUTPUT_EVENT_SELECT");
+    ASSERT_EQ(keys.size(), 62u);
+    for (const std::string& key : keys) expected.push_back(key);
+  }
+  EXPECT_EQ(l, expected);
+}
+
+// Phase 1 stores the whole section before phase 2 applies it: a wider region is
+// checked against the loaded x offset, not the one in effect before the load.
+TEST_F(TwinportConfiguration, SetHandlersSeeTheLoadedValuesOfTheirPort) {
+  ASSERT_EQ(instance->set(FG_WIDTH, 16000, 0), 0);
+  ASSERT_EQ(save("wide.mcf"), 0);
+  ASSERT_EQ(instance->set(FG_WIDTH, 1024, 0), 0);
+  ASSERT_EQ(instance->set(FG_XOFFSET, 30000, 0), 0);
+  EXPECT_EQ(load("wide.mcf"), 0);
+  EXPECT_EQ(instance->getInt(FG_WIDTH, 0), 16000u);
+  EXPECT_EQ(instance->getInt(FG_XOFFSET, 0), 0u);
+  EXPECT_EQ(board.peek("Device1_Process0_Buffer_0_DRAM_A_0_XLength"), 16000u);
+}
+
 TEST_F(TwinportConfiguration, FrameRateModeWritesFrameGapZero) {
   ASSERT_EQ(instance->set(FG_CAMERASIMULATOR_SELECT_MODE, 0, 1), 0);
   ASSERT_EQ(instance->set(FG_CAMERASIMULATOR_FRAME_GAP, 16, 1), 0);

@@ -161,6 +161,7 @@ int Fg_ConfigFileParser::getIntValue(const char* text, int* out) const {
   while (*text == ' ' || *text == '\t') ++text;
   bool negative = *text == '-';
   if (*text == '+' || *text == '-') ++text;
+  if (*text == '+' || *text == '-') return 0;  // one sign only, as the C conversions read
   long long magnitude = 0;
   auto r = std::from_chars(text, text + std::strlen(text), magnitude);
   if (r.ec == std::errc()) *out = static_cast<int>(negative ? -magnitude : magnitude);
@@ -173,6 +174,7 @@ int Fg_ConfigFileParser::getDoubleValue(const char* text, double* out) const {
   while (*text == ' ' || *text == '\t') ++text;
   bool negative = *text == '-';
   if (*text == '+' || *text == '-') ++text;
+  if (*text == '+' || *text == '-') return 0;
   double value = 0.0;
   auto r = std::from_chars(text, text + std::strlen(text), value);
   if (r.ec == std::errc()) *out = negative ? -value : value;

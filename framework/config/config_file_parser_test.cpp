@@ -105,6 +105,28 @@ TEST_F(ParserTest, KeyLookup) {
   EXPECT_STREQ(out, "Error");
 }
 
+// The number at the start of a value, after blanks and one sign; 0 when there is none.
+TEST_F(ParserTest, NumberAtTheStartOfAValue) {
+  struct Case {
+    const char* text;
+    int integer;
+    double real;
+  } cases[] = {
+      {"12abc", 12, 12.0},  {" -7", -7, -7.0},  {"+3", 3, 3.0},    {"5.9", 5, 5.9},   {".5", 0, 0.5},
+      {"1,5", 1, 1.0},      {"2.5e3;", 2, 2500.0}, {"", 0, 0.0}, {"x1", 0, 0.0},   {"--5", 0, 0.0},
+      {"+-5", 0, 0.0},      {"-+5", 0, 0.0},
+  };
+  Fg_ConfigFileParser parser;
+  for (const Case& c : cases) {
+    int i = 99;
+    double d = 99.0;
+    EXPECT_EQ(parser.getIntValue(c.text, &i), 0);
+    EXPECT_EQ(parser.getDoubleValue(c.text, &d), 0);
+    EXPECT_EQ(i, c.integer) << '"' << c.text << '"';
+    EXPECT_DOUBLE_EQ(d, c.real) << '"' << c.text << '"';
+  }
+}
+
 TEST_F(ParserTest, HeaderSectionIncludesItsLineEnd) {
   writeFile("blank.mcf", "[Kamerasektion] \n\nAktivePort=0;\n");
   Fg_ConfigFileParser parser("blank.mcf", true);
