@@ -1,0 +1,19 @@
+#!/bin/sh
+# Writes the parameter description documents with orcatool (both Twinport ports and
+# Widelane's) and hands them to a reader command.
+# Usage: xml_documents.sh ORCATOOL WORKDIR READER [ARGS...]
+# Exit 77 when the reader is not installed.
+set -eu
+tool=$1
+work=$2
+shift 2
+if ! command -v "$1" >/dev/null 2>&1; then
+  echo "$1 is not installed"
+  exit 77
+fi
+mkdir -p "$work"
+rm -f "$work"/*.xml
+"$tool" open Twinport "xml 0 $work/Twinport_port0.xml; xml 1 $work/Twinport_port1.xml"
+"$tool" open Widelane "xml 0 $work/Widelane_port0.xml"
+"$@" "$work/Twinport_port0.xml" "$work/Twinport_port1.xml" "$work/Widelane_port0.xml"
+echo "3 documents read by $1"
