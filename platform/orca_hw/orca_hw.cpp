@@ -1,6 +1,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,8 +46,7 @@ struct SimBoard {
   int failAllWrites = 0;
   long countdown = 0;
   int countdownCode = 0;
-  bool handleFailurePending = false;
-  int handleFailure = 0;
+  std::optional<int> handleFailure;  // the host's last error for the next creation
   std::map<std::pair<int, unsigned>, std::int64_t> hostParameters;
   std::vector<SimAccess> log;
   int handleFlags = -1;
@@ -316,7 +316,6 @@ void simFailAllWrites(SimBoard* board, int code) {
 void simFailHandleCreation(SimBoard* board, int code) {
   if (!alive(board)) return;
   std::lock_guard<std::mutex> lock(board->mutex);
-  board->handleFailurePending = true;
   board->handleFailure = code;
 }
 
@@ -333,8 +332,7 @@ void simClearFaults(SimBoard* board) {
   board->hidden.clear();
   board->failAllWrites = 0;
   board->countdown = 0;
-  board->handleFailurePending = false;
-  board->handleFailure = 0;
+  board->handleFailure.reset();
 }
 
 void simSetHostParameter(SimBoard* board, int id, unsigned port, std::int64_t value) {
@@ -460,10 +458,9 @@ void simHostRecord(SimBoard* board, const SimAccess* entry) {
 int simHostTakeHandleFailure(SimBoard* board, int* code) {
   if (!alive(board) || !code) return 0;
   std::lock_guard<std::mutex> lock(board->mutex);
-  if (!board->handleFailurePending) return 0;
-  *code = board->handleFailure;
-  board->handleFailurePending = false;
-  board->handleFailure = 0;
+  if (!board->handleFailure) return 0;
+  *code = *board->handleFailure;
+  board->handleFailure.reset();
   return 1;
 }
 
