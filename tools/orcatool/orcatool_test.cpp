@@ -297,7 +297,8 @@ TEST(OrcatoolReference, EveryParameterHasOneEntry) {
     ASSERT_EQ(list.status, 0) << applet;
     ToolRun doc = tool({"doc", applet});
     ASSERT_EQ(doc.status, 0) << applet;
-    for (const Json& p : list.documents()[0]["parameters"]) {
+    const std::vector<Json> documents = list.documents();
+    for (const Json& p : documents[0]["parameters"]) {
       const std::string heading = "\n### " + p["name"].get<std::string>() + "\n";
       std::size_t first = doc.out.find(heading);
       EXPECT_NE(first, std::string::npos) << applet << ": " << p["name"];

@@ -268,8 +268,8 @@ class Writer {
     if (!unrecorded.empty()) {
       otherAnchor = anchors.take(otherTitle);
       body << "## " << otherTitle << "\n\n"
-           << "These parameters are enumerated and can be set or read, but have no record in the "
-              "parameter information tree nor in the XML description.\n\n";
+           << "These parameters are enumerated and answer get like the others, but have no record in "
+              "the parameter information tree and no node in the XML description.\n\n";
       for (const Json* p : unrecorded) parameter(body, *p, nullptr);
     }
 

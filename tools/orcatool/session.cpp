@@ -5,11 +5,12 @@
 #include <ostream>
 #include <sstream>
 
+#include "../../framework/instance/applet_definition.h"
 #include "../../framework/instance/errors.h"
-#include "../../framework/instance/instance.h"
 #include "../../framework/metadata/parameter_record.h"
 #include "../../platform/bitrun/bitrun.h"
 #include "../loader/error_text.h"
+#include "definition.h"
 #include "os.h"
 #include "simboard.h"
 #include "text.h"
@@ -88,23 +89,22 @@ Json recordJson(const ParameterRecord* r) {
   node["hostAttribute"] = r->hostAttribute;
   node["xml"] = r->xmlFlag != 0;
   node["unit"] = r->unit ? Json(toUtf8(r->unit)) : Json(nullptr);
+  auto limits = [&node](auto min, auto max, auto inc) {
+    node["min"] = min;
+    node["max"] = max;
+    node["inc"] = inc;
+  };
   switch (r->type) {
     case metadata::kInteger:
     case metadata::kDesignInteger:
-      node["min"] = r->u.i32.min;
-      node["max"] = r->u.i32.max;
-      node["inc"] = r->u.i32.inc;
+      limits(r->u.i32.min, r->u.i32.max, r->u.i32.inc);
       break;
     case metadata::kInteger64:
     case metadata::kDesignInteger64:
-      node["min"] = r->u.i64.min;
-      node["max"] = r->u.i64.max;
-      node["inc"] = r->u.i64.inc;
+      limits(r->u.i64.min, r->u.i64.max, r->u.i64.inc);
       break;
     case metadata::kDouble:
-      node["min"] = r->u.f64.min;
-      node["max"] = r->u.f64.max;
-      node["inc"] = r->u.f64.inc;
+      limits(r->u.f64.min, r->u.f64.max, r->u.f64.inc);
       break;
     case metadata::kString:
       node["text"] = r->u.s.text ? Json(toUtf8(r->u.s.text)) : Json(nullptr);
@@ -326,8 +326,7 @@ void Session::printTrace(std::ostream& out, int from) const {
 
 const instance::AppletDefinition& Session::definition() const {
   requireInstance();
-  const auto* wrapper = static_cast<const instance::FgDsWrapper*>(instance);
-  const instance::AppletDefinition& d = static_cast<const instance::FgDsWrapperImpl*>(wrapper)->applet();
+  const instance::AppletDefinition& d = definitionOf(instance);
   if (!d.name || name != d.name) throw Failure{0, "the applet library was not built together with this tool"};
   return d;
 }
