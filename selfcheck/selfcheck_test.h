@@ -13,9 +13,10 @@ class SelfcheckFixture : public SelfcheckTest {
  protected:
   // Every access since the log was last cleared, in order: "W name=value" and
   // "R name/type" for registers, "H id=value" and "H id?" for the host's own parameters.
-  std::vector<std::string> accesses() const {
+  std::vector<std::string> accesses() const { return accesses(board); }
+  static std::vector<std::string> accesses(const Board& b) {
     std::vector<std::string> out;
-    for (const SimAccess& e : board.log()) {
+    for (const SimAccess& e : b.log()) {
       const std::string value = e.type == 5 ? number(e.real) : std::to_string(e.value);
       if (e.kind == SIM_ACCESS_REGISTER)
         out.push_back(e.write ? "W " + std::string(e.name) + "=" + value
