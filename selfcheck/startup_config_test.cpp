@@ -54,30 +54,10 @@ TEST_F(SelfcheckStartUp, DefaultListInOrder) {
   auto second = openAnother(fresh);
   ASSERT_TRUE(second->ok());
   EXPECT_EQ(second->startError(), 0);
-  const Trace expected = {
-      "W Device1_Process0_Implementation_TranslateOutputSelect_Value=257",
-      "W " + P0 + "Width=1024",
-      "W " + P0 + "Height=1024",
-      "W " + P0 + "DMAPerformanceMode=1",
-      "W " + P0 + "DMAPerformanceFramerate=100",
-      "W " + P1 + "Trigger_Trigger=0",
-      "W " + P1 + "Trigger_CLHSPulseMessage=1",
-      "W " + RAM + "EnableRAM0=1",
-      "W " + RAM + "EnableRAM1=1",
-      "W " + RAM + "EnableRAM2=1",
-      "W " + RAM + "EnableRAM3=1",
-      "W " + RAM + "InjectErrorRAM0=0",
-      "W " + RAM + "InjectErrorRAM1=0",
-      "W " + RAM + "InjectErrorRAM2=0",
-      "W " + RAM + "InjectErrorRAM3=0",
-      "W " + kLed + "0_Source_Select=0",
-      "W " + kLed + "1_Source_Select=0",
-      "W " + kLed + "2_Source_Select=0",
-      "W " + kLed + "3_Source_Select=0",
-      "W " + P1 + "IO_LEDPattern=0",
-      "W " + P1 + "Events_GenerateCallbackEvent=2",
-      "H 600=1000000",
-  };
+  // The keys a loaded file applies, with the width and the test event in their places.
+  Trace expected = kAppliedKeys;
+  expected.insert(expected.begin() + 1, "W " + P0 + "Width=1024");
+  expected.insert(expected.end() - 1, "W " + P1 + "Events_GenerateCallbackEvent=2");
   EXPECT_EQ(accesses(fresh), expected);
   for (const SimAccess& e : fresh.log()) EXPECT_EQ(e.port, 0u) << e.name;
   EXPECT_EQ(second->lastError(), 0);

@@ -264,20 +264,10 @@ TEST_F(SelfcheckTables, EventAliases) {
   EXPECT_EQ(instance->lastError(), kInvalid);
 }
 
-// The installed image's design description, without the header line and padding.
-std::string installedDescription() {
-  const std::string image = readFile(joinPath(binaryDirectory(), "Selfcheck.hap"));
-  const std::size_t headerEnd = image.find('\n');
-  const std::string header = image.substr(0, headerEnd);  // "ORCAHAP 1 <length> <sha256>"
-  const std::size_t lengthStart = header.find(' ', header.find(' ') + 1) + 1;
-  const std::size_t length = std::stoul(header.substr(lengthStart, header.find(' ', lengthStart) - lengthStart));
-  return image.substr(headerEnd + 1, length);
-}
-
 // An image whose test event item is missing: its alias is simply absent, and the
 // masks of the items after it move down one bit.
 TEST(SelfcheckImage, WithoutTheTestEventItem) {
-  std::string design = installedDescription();
+  std::string design = installedDescription("Selfcheck");
   const std::string item = "item Device0_Process1_Event_Event_Event0 event\n";
   const std::size_t at = design.find(item);
   ASSERT_NE(at, std::string::npos);
