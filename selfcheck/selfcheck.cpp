@@ -57,7 +57,7 @@ constexpr ParamSpec kOwnParameters[] = {
         .startsAt(Value::ofDouble(100.0))
         .readBy(getFramerate)
         .describedAs("Define the framerate. Only available if output mode set to custom framerate.")
-        // 125000000 / 2^27 rounded to six decimals up to the design's clock rate.
+        // From 125000000 / 2^27, rounded to six decimals, up to the design's 125 MHz clock.
         .withInfo(doubleInfo("DMA Performance Framerate", 0.931323, 125000000.0, 8e-09).withAccess(7).withUnit("fps")),
     tested(ORCA_PARAM(FG_CAMERA_PORT), Form::Int32, kCameraPort, registers(kRegCameraPort))
         .describedAs("Camera Port Index")

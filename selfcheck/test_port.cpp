@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../framework/instance/errors.h"
+#include "../framework/metadata/parameter_record.h"
 
 namespace orca::selfcheck {
 
@@ -34,7 +35,7 @@ int registerCount(const ParamSpec& parameter) { return (parameter.arg >> 8) & 0x
 // negative value is a large one), doubles with both limits included.
 void check(const TestPort& port, const ParamSpec& parameter, Value value) {
   const params::InfoSpec& info = parameter.info;
-  if (info.type == 3) {
+  if (info.type == metadata::kEnumeration) {
     const params::EnumList* list = port.enumeration(info.enumKey);
     if (!list || !list->contains(value.i32)) raise(errors::kOutOfRange);
     return;
