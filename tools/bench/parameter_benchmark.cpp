@@ -1,6 +1,7 @@
 // Cost of a parameter access through the exports, against the bare host call it
-// contains: a get of a cached value, a set of FG_TIMEOUT (one host call), and that
-// host call alone.
+// contains: a get of a cached value, a set of FG_TIMEOUT (one host call), a set of
+// Selfcheck's FG_LED_PATTERN (checked against its record, one register write), and
+// each host call alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,7 +14,8 @@
 namespace {
 
 struct Opened {
-  orca::loader::AppletLibrary library{"Twinport"};
+  explicit Opened(const char* applet = "Twinport") : library(applet) {}
+  orca::loader::AppletLibrary library;
   SimBoard* board = simBoardCreate();
   void* instance = library->Std_entry(board, nullptr, 0);
   ~Opened() {
@@ -47,6 +49,16 @@ void SetTimeout(benchmark::State& state) {
 }
 BENCHMARK(SetTimeout);
 
+void SetTestedParameter(benchmark::State& state) {
+  static Opened o("Selfcheck");
+  std::uint32_t value = 0;
+  for (auto _ : state) {
+    value = (value + 1) & 15;
+    benchmark::DoNotOptimize(o.library->Fg_setParameterWithType(&o.instance, 400003, &value, 0, 2));
+  }
+}
+BENCHMARK(SetTestedParameter);
+
 void HostCallAlone(benchmark::State& state) {
   SimBoard* board = simBoardCreate();
   orca::loader::AppletLibrary library{"Twinport"};
@@ -65,6 +77,26 @@ void HostCallAlone(benchmark::State& state) {
   simBoardDestroy(board);
 }
 BENCHMARK(HostCallAlone);
+
+void RegisterWriteAlone(benchmark::State& state) {
+  SimBoard* board = simBoardCreate();
+  orca::loader::AppletLibrary library{"Selfcheck"};
+  std::uint64_t length = 0;
+  const char* embedded = nullptr;
+  library->Info(0x412, 0, 0, &length, &embedded);
+  void* hap = hapOpenMemory(embedded, static_cast<std::size_t>(length), 1);
+  void* host = Fg_InitHandle("Selfcheck.hap", board, hap);
+  const int id = Fg_getParameterIdByName(host, "Device1_Process1_Parameters_IO_LEDPattern");
+  std::uint32_t value = 0;
+  for (auto _ : state) {
+    value = (value + 1) & 15;
+    benchmark::DoNotOptimize(Fg_setParameterWithType(host, id, &value, 0, 2));
+  }
+  Fg_FreeGrabber(host);
+  hapClose(hap);
+  simBoardDestroy(board);
+}
+BENCHMARK(RegisterWriteAlone);
 
 }  // namespace
 
