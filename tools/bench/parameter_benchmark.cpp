@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 #include "../../platform/bitrun/bitrun.h"
 #include "../../platform/grabhost/grabhost.h"
@@ -59,42 +60,44 @@ void SetTestedParameter(benchmark::State& state) {
 }
 BENCHMARK(SetTestedParameter);
 
-void HostCallAlone(benchmark::State& state) {
+// A host handle on an applet's embedded image, without an applet instance.
+struct BareHost {
+  explicit BareHost(const char* applet) : library(applet) {
+    std::uint64_t length = 0;
+    const char* embedded = nullptr;
+    library->Info(0x412, 0, 0, &length, &embedded);
+    hap = hapOpenMemory(embedded, static_cast<std::size_t>(length), 1);
+    host = Fg_InitHandle((std::string(applet) + ".hap").c_str(), board, hap);
+  }
+  ~BareHost() {
+    Fg_FreeGrabber(host);
+    hapClose(hap);
+    simBoardDestroy(board);
+  }
   SimBoard* board = simBoardCreate();
-  orca::loader::AppletLibrary library{"Twinport"};
-  std::uint64_t length = 0;
-  const char* embedded = nullptr;
-  library->Info(0x412, 0, 0, &length, &embedded);
-  void* hap = hapOpenMemory(embedded, static_cast<std::size_t>(length), 1);
-  void* host = Fg_InitHandle("Twinport.hap", board, hap);
+  orca::loader::AppletLibrary library;
+  void* hap = nullptr;
+  void* host = nullptr;
+};
+
+void HostCallAlone(benchmark::State& state) {
+  BareHost bare("Twinport");
   std::uint32_t value = 1000;
   for (auto _ : state) {
     ++value;
-    benchmark::DoNotOptimize(Fg_setParameterWithType(host, 600, &value, 1, 2));
+    benchmark::DoNotOptimize(Fg_setParameterWithType(bare.host, 600, &value, 1, 2));
   }
-  Fg_FreeGrabber(host);
-  hapClose(hap);
-  simBoardDestroy(board);
 }
 BENCHMARK(HostCallAlone);
 
 void RegisterWriteAlone(benchmark::State& state) {
-  SimBoard* board = simBoardCreate();
-  orca::loader::AppletLibrary library{"Selfcheck"};
-  std::uint64_t length = 0;
-  const char* embedded = nullptr;
-  library->Info(0x412, 0, 0, &length, &embedded);
-  void* hap = hapOpenMemory(embedded, static_cast<std::size_t>(length), 1);
-  void* host = Fg_InitHandle("Selfcheck.hap", board, hap);
-  const int id = Fg_getParameterIdByName(host, "Device1_Process1_Parameters_IO_LEDPattern");
+  BareHost bare("Selfcheck");
+  const int id = Fg_getParameterIdByName(bare.host, "Device1_Process1_Parameters_IO_LEDPattern");
   std::uint32_t value = 0;
   for (auto _ : state) {
     value = (value + 1) & 15;
-    benchmark::DoNotOptimize(Fg_setParameterWithType(host, id, &value, 0, 2));
+    benchmark::DoNotOptimize(Fg_setParameterWithType(bare.host, id, &value, 0, 2));
   }
-  Fg_FreeGrabber(host);
-  hapClose(hap);
-  simBoardDestroy(board);
 }
 BENCHMARK(RegisterWriteAlone);
 
