@@ -273,8 +273,9 @@ class Writer {
       for (const Json* p : unrecorded) parameter(body, *p, nullptr);
     }
 
-    const std::string eventsAnchor = anchors.take("Events");
-    body << "## Events\n\n"
+    const std::string eventsTitle = "Event names and masks";
+    const std::string eventsAnchor = anchors.take(eventsTitle);
+    body << "## " << eventsTitle << "\n\n"
          << "`Fg_getEventMask` and `Fg_getEventName` translate between these names and masks; item j of the "
             "design has mask bit j.\n\n";
     if (events["events"].empty()) {
@@ -350,7 +351,7 @@ class Writer {
       out << std::string(static_cast<std::size_t>(2 * section.depth), ' ') << "- [" << section.path << "](#"
           << section.anchor << ")\n";
     if (!otherAnchor.empty()) out << "- [" << otherTitle << "](#" << otherAnchor << ")\n";
-    out << "- [Events](#" << eventsAnchor << ")\n"
+    out << "- [" << eventsTitle << "](#" << eventsAnchor << ")\n"
         << "- [Applet information](#" << infoAnchor << ")\n"
         << "  - [Constants](#" << constantsAnchor << ")\n\n"
         << body.str();
