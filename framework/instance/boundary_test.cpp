@@ -21,6 +21,7 @@ using orca::test::ScopedEnvironment;
 using orca::test::ScratchDirectory;
 
 constexpr int FG_TIMEOUT = 600;
+constexpr int FG_CAMERASIMULATOR_ENABLE = 30099;
 
 TEST(StartUp, NullErrorOutStillStarts) {
   Board board;
@@ -262,6 +263,8 @@ TEST_F(ExportsTest, AcquisitionIsForwardedWithTheHostsLastError) {
   const auto& x = *library();
   EXPECT_EQ(x.Fg_getLastPicNumberEx(instance->ref(), 0, nullptr), -1);
   EXPECT_EQ(instance->lastError(), -4005) << "the host's own code, not the result";
+  // The board has no camera: port 1's simulator sends the frames.
+  EXPECT_EQ(instance->set(FG_CAMERASIMULATOR_ENABLE, 1, 1), 0);
   EXPECT_EQ(x.Fg_AcquireEx(instance->ref(), 1, 5, 0, nullptr), 0);
   EXPECT_EQ(instance->lastError(), 0);
   EXPECT_EQ(x.Fg_getLastPicNumberEx(instance->ref(), 1, nullptr), 1);

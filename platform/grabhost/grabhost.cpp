@@ -37,12 +37,13 @@ constexpr HostParameter kHostParameters[] = {
     {3090, false, -1},     // FG_CAM_PORT
 };
 
+// The board's DMA channel does the transfers; the host remembers what it asked for.
 struct Dma {
-  bool running = false;
   bool started = false;
   std::int64_t count = 0;
-  std::int64_t picture = 0;
 };
+
+constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
 
 struct Host {
   std::uint32_t magic = kHandleMagic;
@@ -79,6 +80,15 @@ int fail(Host* host, int code) {
 [[maybe_unused]] int failAcquisition(Host* host, int code) {
   host->lastError = code;
   return HOST_ERR_FAILED;
+}
+
+// The state of a DMA channel on the board: pictures delivered, whether it runs.
+[[maybe_unused]] std::int64_t delivered(Host* host, unsigned dma, bool* running = nullptr) {
+  std::int64_t pictures = 0;
+  int on = 0;
+  simHostDmaState(host->board, dma, &pictures, &on);
+  if (running) *running = on != 0;
+  return pictures;
 }
 
 char* copy(const char* text) {
@@ -385,15 +395,20 @@ int Fg_getAppletId(void* handle, void*) {
   return hapAppletId(host->hap);
 }
 
-int Fg_AcquireEx(void* handle, unsigned dma, std::int64_t count, int, void*) {
+int Fg_AcquireEx(void* handle, unsigned dma, std::int64_t count, int, void* memory) {
   Host* host = valid(handle);
   if (!host) return HOST_ERR_FAILED;
   std::lock_guard<std::mutex> lock(host->mutex);
   if (dma >= host->dmas.size()) return failAcquisition(host, HOST_ERR_INVALID_DMA);
-  Dma& d = host->dmas[dma];
-  if (d.running) return failAcquisition(host, HOST_ERR_BUSY);
+  bool running = false;
+  delivered(host, dma, &running);
+  if (running) return failAcquisition(host, HOST_ERR_BUSY);
   if (count == 0 || count < -1) return failAcquisition(host, HOST_ERR_INVALID_VALUE);
-  d = Dma{true, true, count, 0};
+  auto* frames = static_cast<SimMemory*>(memory);
+  if (frames && !simHostMemoryValid(frames)) return failAcquisition(host, HOST_ERR_INVALID_VALUE);
+  int result = simHostDmaStart(host->board, dma, count, frames);
+  if (result != 0) return failAcquisition(host, result);
+  host->dmas[dma] = Dma{true, count};
   host->lastError = 0;
   return 0;
 }
@@ -403,42 +418,43 @@ int Fg_stopAcquireEx(void* handle, unsigned dma, void*, int) {
   if (!host) return HOST_ERR_FAILED;
   std::lock_guard<std::mutex> lock(host->mutex);
   if (dma >= host->dmas.size()) return failAcquisition(host, HOST_ERR_INVALID_DMA);
-  if (!host->dmas[dma].running) return failAcquisition(host, HOST_ERR_NOT_RUNNING);
-  host->dmas[dma].running = false;
+  bool running = false;
+  delivered(host, dma, &running);
+  if (!running) return failAcquisition(host, HOST_ERR_NOT_RUNNING);
+  simHostDmaStop(host->board, dma);
   host->lastError = 0;
   return 0;
 }
 
-// Every call delivers one more picture while the acquisition runs (count -1: endless).
+// Simulated time runs until the channel delivers its next picture, for at most a second.
 std::int64_t Fg_getLastPicNumberEx(void* handle, unsigned dma, void*) {
   Host* host = valid(handle);
   if (!host) return HOST_ERR_FAILED;
   std::lock_guard<std::mutex> lock(host->mutex);
   if (dma >= host->dmas.size()) return failAcquisition(host, HOST_ERR_INVALID_DMA);
-  Dma& d = host->dmas[dma];
-  if (!d.started) return failAcquisition(host, HOST_ERR_NOT_RUNNING);
-  if (d.running) {
-    ++d.picture;
-    if (d.count > 0 && d.picture >= d.count) d.running = false;
-  }
+  if (!host->dmas[dma].started) return failAcquisition(host, HOST_ERR_NOT_RUNNING);
+  bool running = false;
+  std::int64_t pictures = delivered(host, dma, &running);
+  if (running) simHostDmaWait(host->board, dma, pictures + 1, kNanosecondsPerSecond);
   host->lastError = 0;
-  return d.picture;
+  return delivered(host, dma);
 }
 
-std::int64_t Fg_getLastPicNumberBlockingEx(void* handle, std::int64_t picture, unsigned dma, int, void*) {
+// Simulated time runs until the picture is delivered or `timeout` seconds have passed.
+std::int64_t Fg_getLastPicNumberBlockingEx(void* handle, std::int64_t picture, unsigned dma, int timeout, void*) {
   Host* host = valid(handle);
   if (!host) return HOST_ERR_FAILED;
   std::lock_guard<std::mutex> lock(host->mutex);
   if (dma >= host->dmas.size()) return failAcquisition(host, HOST_ERR_INVALID_DMA);
-  Dma& d = host->dmas[dma];
-  if (!d.running && picture > d.picture) {
-    return failAcquisition(host, d.started ? HOST_ERR_TIMEOUT : HOST_ERR_NOT_RUNNING);
-  }
+  const Dma& d = host->dmas[dma];
+  bool running = false;
+  std::int64_t pictures = delivered(host, dma, &running);
+  if (!running && picture > pictures) return failAcquisition(host, d.started ? HOST_ERR_TIMEOUT : HOST_ERR_NOT_RUNNING);
   if (d.count > 0 && picture > d.count) return failAcquisition(host, HOST_ERR_TIMEOUT);
-  if (picture > d.picture) d.picture = picture;
-  if (d.count > 0 && d.picture >= d.count) d.running = false;
+  std::int64_t wait = timeout > 0 ? std::int64_t{timeout} * kNanosecondsPerSecond : 0;
+  if (!simHostDmaWait(host->board, dma, picture, wait)) return failAcquisition(host, HOST_ERR_TIMEOUT);
   host->lastError = 0;
-  return d.picture;
+  return delivered(host, dma);
 }
 
 // Status queries: 1 pictures delivered so far, 2 whether the acquisition runs.
@@ -448,8 +464,10 @@ std::int64_t Fg_getStatusEx(void* handle, int parameter, std::int64_t, unsigned 
   std::lock_guard<std::mutex> lock(host->mutex);
   if (dma >= host->dmas.size()) return failAcquisition(host, HOST_ERR_INVALID_DMA);
   host->lastError = 0;
-  if (parameter == 1) return host->dmas[dma].picture;
-  if (parameter == 2) return host->dmas[dma].running ? 1 : 0;
+  bool running = false;
+  std::int64_t pictures = delivered(host, dma, &running);
+  if (parameter == 1) return pictures;
+  if (parameter == 2) return running ? 1 : 0;
   return failAcquisition(host, HOST_ERR_UNKNOWN_PARAMETER);
 }
 #endif
@@ -459,8 +477,11 @@ int Fg_FreeGrabber(void* handle) {
   if (!host) return HOST_ERR_INVALID_HANDLE;
 #if !defined(GRABHOST_WITHOUT_ACQUISITION)
   // Freeing stops what still runs, through the host's own exported function.
-  for (unsigned dma = 0; dma < host->dmas.size(); ++dma)
-    if (host->dmas[dma].running) Fg_stopAcquireEx(handle, dma, nullptr, 0);
+  for (unsigned dma = 0; dma < host->dmas.size(); ++dma) {
+    bool running = false;
+    delivered(host, dma, &running);
+    if (running) Fg_stopAcquireEx(handle, dma, nullptr, 0);
+  }
 #endif
   {
     std::lock_guard<std::mutex> lock(hostsMutex);
@@ -471,5 +492,18 @@ int Fg_FreeGrabber(void* handle) {
   host->magic = 0;
   delete host;
   return 0;
+}
+
+int Fg_simAllocMem(unsigned frames, std::size_t frameBytes, int format, void** memory) {
+  if (!memory) return HOST_ERR_INVALID_VALUE;
+  int error = 0;
+  *memory = simHostMemoryCreate(frames, frameBytes, format, &error);
+  return error;
+}
+
+int Fg_simFreeMem(void* memory) { return simHostMemoryDestroy(static_cast<SimMemory*>(memory)); }
+
+int Fg_simCopyFrame(void* memory, std::int64_t picture, void* buffer, std::size_t size, SimFrameInfo* info) {
+  return simHostMemoryCopy(static_cast<SimMemory*>(memory), picture, buffer, size, info);
 }
 }

@@ -4,7 +4,10 @@
 // lack them. See README.md.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "../orca_hw/simboard.h"
 
 #if defined(_WIN32)
 #define GRABHOST_API __declspec(dllexport)
@@ -51,4 +54,18 @@ GRABHOST_API std::int64_t Fg_getLastPicNumberBlockingEx(void* host, std::int64_t
                                                         void* memory);
 GRABHOST_API std::int64_t Fg_getStatusEx(void* host, int parameter, std::int64_t data, unsigned dma, void* memory);
 GRABHOST_API int Fg_FreeGrabber(void* host);
+
+// Extras of this stand-in: memory for the frames of an acquisition, handed to
+// Fg_AcquireEx as its memory argument, and the frames in it (README.md).
+// `frames` frames of `frameBytes` bytes in pixel format 3 (8-bit gray), 50 (raw, 8 bits)
+// or 1 (16-bit gray); 0, or SIM_ERR_FORMAT, SIM_ERR_BAD_VALUE.
+GRABHOST_API int Fg_simAllocMem(unsigned frames, std::size_t frameBytes, int format, void** memory);
+// 0, or SIM_ERR_BUSY while an acquisition writes into it.
+GRABHOST_API int Fg_simFreeMem(void* memory);
+// Copies picture `picture` of the memory's acquisition into `buffer` (null: only `info`).
+// SIM_ERR_NO_FRAME when the picture is not there (not yet delivered, or overwritten by
+// a later one), SIM_ERR_FRAME_SIZE when it is larger than `size` or than the memory's
+// frames (then it was lost).
+GRABHOST_API int Fg_simCopyFrame(void* memory, std::int64_t picture, void* buffer, std::size_t size,
+                                 SimFrameInfo* info);
 }

@@ -142,6 +142,61 @@ TEST_F(HostTest, AcquisitionAdvancesWhileRunning) {
   EXPECT_EQ(Fg_stopAcquireEx(host, 0, nullptr, 0), 0);
 }
 
+// A board test design of 64 x 8 pixels at the link's full rate.
+const std::string kTestImage = orca::sim::buildImage(
+    "design Small\n"
+    "dma 1\n"
+    "register Device1_Process0_Implementation_TranslateOutputSelect_Value 0x100 32 rw init 257\n"
+    "register Device1_Process0_Parameters_Width 0x104 32 rw init 64\n"
+    "register Device1_Process0_Parameters_Height 0x108 32 rw init 8\n"
+    "register Device1_Process0_Parameters_DMAPerformanceMode 0x10c 32 rw init 1\n"
+    "register Device1_Process0_BoardStatus_PcieCurrentLinkSpeed 0x110 64 ro init 2.0\n");
+
+TEST(HostFrames, MemoryTakesTheFramesOfAnAcquisition) {
+  Board board;
+  void* hap = hapOpenMemory(kTestImage.data(), kTestImage.size(), 1);
+  ASSERT_NE(hap, nullptr);
+  void* host = Fg_InitHandle("Small.hap", board, hap);
+  ASSERT_NE(host, nullptr);
+  void* memory = nullptr;
+  EXPECT_EQ(Fg_simAllocMem(2, 512, 21, &memory), SIM_ERR_FORMAT) << "10-bit gray is not produced";
+  EXPECT_EQ(memory, nullptr);
+  EXPECT_EQ(Fg_simAllocMem(0, 512, 3, &memory), SIM_ERR_BAD_VALUE);
+  EXPECT_EQ(Fg_simAllocMem(2, 512, 3, nullptr), HOST_ERR_INVALID_VALUE);
+  ASSERT_EQ(Fg_simAllocMem(2, 512, 3, &memory), 0);
+  int foreign = 0;
+  EXPECT_EQ(Fg_AcquireEx(host, 0, 3, 0, &foreign), -1);
+  EXPECT_EQ(Fg_getLastErrorNumber(host), HOST_ERR_INVALID_VALUE);
+
+  ASSERT_EQ(Fg_AcquireEx(host, 0, 3, 0, memory), 0);
+  SimFrameInfo info{};
+  EXPECT_EQ(Fg_simCopyFrame(memory, 1, nullptr, 0, &info), SIM_ERR_NO_FRAME) << "not delivered yet";
+  EXPECT_EQ(Fg_simFreeMem(memory), SIM_ERR_BUSY);
+  EXPECT_EQ(Fg_getLastPicNumberBlockingEx(host, 3, 0, 1, nullptr), 3);
+  EXPECT_EQ(Fg_simCopyFrame(memory, 1, nullptr, 0, &info), SIM_ERR_NO_FRAME) << "overwritten by picture 3";
+  unsigned char pixels[512];
+  EXPECT_EQ(Fg_simCopyFrame(memory, 3, pixels, 511, &info), SIM_ERR_FRAME_SIZE) << "buffer too small";
+  ASSERT_EQ(Fg_simCopyFrame(memory, 3, pixels, sizeof pixels, &info), 0);
+  EXPECT_EQ(info.picture, 3);
+  EXPECT_EQ(info.width, 64u);
+  EXPECT_EQ(info.height, 8u);
+  EXPECT_EQ(info.size, 512u);
+  EXPECT_EQ(info.timeNs, simBoardTime(board.get()));
+  EXPECT_EQ(pixels[64 * 2 + 5], (5 + 2 + info.frame) & 255);
+  EXPECT_EQ(Fg_simFreeMem(memory), 0) << "the acquisition of three pictures is over";
+  EXPECT_EQ(Fg_simFreeMem(memory), SIM_ERR_BAD_VALUE);
+
+  ASSERT_EQ(Fg_simAllocMem(2, 256, 3, &memory), 0);
+  ASSERT_EQ(Fg_AcquireEx(host, 0, -1, 0, memory), 0);
+  EXPECT_EQ(Fg_getLastPicNumberEx(host, 0, nullptr), 1);
+  EXPECT_EQ(Fg_simCopyFrame(memory, 1, pixels, sizeof pixels, &info), SIM_ERR_FRAME_SIZE) << "lost: too large";
+  EXPECT_EQ(info.stored, 0);
+  EXPECT_EQ(info.size, 512u);
+  EXPECT_EQ(Fg_FreeGrabber(host), 0) << "stops the acquisition";
+  EXPECT_EQ(Fg_simFreeMem(memory), 0);
+  hapClose(hap);
+}
+
 TEST(Host, HandleCreationFailsOnRequest) {
   Board board;
   std::string image = kImage;

@@ -9,6 +9,7 @@
 
 #include "../bitrun/bitrun.h"
 #include "simboard.h"
+#include "simulation.h"
 
 namespace {
 
@@ -33,6 +34,23 @@ struct Fault {
 
 }  // namespace
 
+struct SimBoard;
+
+namespace orca::sim {
+// The register store as the design model reaches it; results it stores leave a preset
+// register as the control interface set it.
+class StoreView : public RegisterStore {
+ public:
+  explicit StoreView(SimBoard* board) : board(board) {}
+  int address(const std::string& name) const override;
+  std::uint64_t bits(int address) const override;
+  void setBits(int address, std::uint64_t value) override;
+
+ private:
+  SimBoard* board;
+};
+}  // namespace orca::sim
+
 struct SimBoard {
   std::uint32_t magic = kBoardMagic;
   std::mutex mutex;
@@ -52,9 +70,26 @@ struct SimBoard {
   int handleFlags = -1;
   int handles = 0;
   int creations = 0;
+  std::set<int> pinned;  // registers preset through the control interface
+  orca::sim::StoreView view{this};
+  orca::sim::Simulation simulation;
   // Room for a test's accesses, so that steady-state accesses allocate nothing.
   SimBoard() { log.reserve(4096); }
 };
+
+namespace orca::sim {
+int StoreView::address(const std::string& name) const {
+  auto it = board->addresses.find(name);
+  return it == board->addresses.end() ? -1 : it->second;
+}
+std::uint64_t StoreView::bits(int address) const {
+  auto it = board->store.find(address);
+  return it == board->store.end() ? 0 : it->second.bits;
+}
+void StoreView::setBits(int address, std::uint64_t value) {
+  if (!board->pinned.count(address)) board->store[address].bits = value;
+}
+}  // namespace orca::sim
 
 namespace {
 
@@ -158,11 +193,28 @@ Slot* findSlot(SimBoard* b, const char* name) {
 }
 
 // Where a preset goes: the register of that name, or (before binding, or for design
-// parameters) the named store.
+// parameters) the named store. A preset register keeps its value against the design
+// model's results.
 Slot* presetSlot(SimBoard* b, const char* name) {
   auto a = b->addresses.find(name);
-  if (a != b->addresses.end()) return &b->store[a->second];
-  return &b->named[name];
+  if (a == b->addresses.end()) return &b->named[name];
+  b->pinned.insert(a->second);
+  return &b->store[a->second];
+}
+
+// The design model learns of a preset register after its value is in place.
+void presetDone(SimBoard* b, const char* name) {
+  auto a = b->addresses.find(name);
+  if (a != b->addresses.end()) b->simulation.written(a->second);
+}
+
+// Nanoseconds from now as a simulated time, within the simulation's range.
+orca::sim::Time after(SimBoard* b, std::int64_t nanoseconds) {
+  using orca::sim::Time;
+  const Time now = b->simulation.now();
+  if (nanoseconds <= 0) return now;
+  if (nanoseconds >= (orca::sim::kEndOfTime - now) / orca::sim::kPerNanosecond) return orca::sim::kEndOfTime;
+  return now + nanoseconds * orca::sim::kPerNanosecond;
 }
 
 }  // namespace
@@ -196,6 +248,7 @@ int simBoardBindDesign(SimBoard* board, void* hap) {
   board->registers.clear();
   board->addresses.clear();
   board->store.clear();
+  board->pinned.clear();
   int count = hapRegisterCount(hap);
   for (int i = 1; i <= count; ++i) {
     const char* name = hapRegisterName(hap, i);
@@ -228,6 +281,13 @@ int simBoardBindDesign(SimBoard* board, void* hap) {
     board->named[item->name] = slot;
   }
   for (auto& preset : presets) *presetSlot(board, preset.first.c_str()) = preset.second;
+  std::vector<std::string> events;
+  for (int i = 0;; ++i) {
+    const HapItemRecord* item = hapItem(hap, i);
+    if (!item) break;
+    events.emplace_back(item->kind == 1 ? item->name : "");
+  }
+  board->simulation.bind(&board->view, std::move(events), hapDmaCount(hap));
   return 0;
 }
 
@@ -242,6 +302,7 @@ int simPresetInteger(SimBoard* board, const char* name, std::uint64_t value) {
   if (!alive(board) || !name) return SIM_ERR_BAD_BOARD;
   std::lock_guard<std::mutex> lock(board->mutex);
   presetSlot(board, name)->bits = value;
+  presetDone(board, name);
   return 0;
 }
 
@@ -255,6 +316,7 @@ int simPresetText(SimBoard* board, const char* name, const char* text) {
   if (!alive(board) || !name || !text) return SIM_ERR_BAD_BOARD;
   std::lock_guard<std::mutex> lock(board->mutex);
   presetSlot(board, name)->text = text;
+  presetDone(board, name);
   return 0;
 }
 
@@ -402,6 +464,7 @@ int simHostRegisterWrite(SimBoard* board, int address, const void* value, int ty
     Slot& slot = board->store[address];
     if (type == 6) slot.text = incoming.text;
     else slot.bits = incoming.bits;
+    board->simulation.written(address);
   }
   record(board, SIM_ACCESS_REGISTER, true, address, 0, name, port, type, result, incoming);
   return result;
@@ -417,6 +480,7 @@ int simHostRegisterRead(SimBoard* board, int address, void* value, int type, uns
   if (result == 0) result = injected(board, name, false);
   Slot seen;
   if (result == 0) {
+    board->simulation.reading(address);
     seen = board->store[address];
     result = toBuffer(seen, type, value);
   }
@@ -498,7 +562,10 @@ int hwWriteRegister(void* handle, int address, std::uint64_t value) {
   int result = injected(board, name, true);
   Slot incoming;
   incoming.bits = value;
-  if (result == 0) board->store[address].bits = value;
+  if (result == 0) {
+    board->store[address].bits = value;
+    board->simulation.written(address);
+  }
   record(board, SIM_ACCESS_RAW, true, address, 0, name, 0, 0, result, incoming);
   return result;
 }
@@ -512,10 +579,169 @@ int hwReadRegister(void* handle, int address, std::uint64_t* value) {
   int result = injected(board, name, false);
   Slot seen;
   if (result == 0) {
+    board->simulation.reading(address);
     seen = board->store[address];
     *value = seen.bits;
   }
   record(board, SIM_ACCESS_RAW, false, address, 0, name, 0, 0, result, seen);
   return result;
+}
+
+// --- the design at work ---
+
+std::int64_t simBoardTime(SimBoard* board) {
+  if (!alive(board)) return -1;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return board->simulation.now() / orca::sim::kPerNanosecond;
+}
+
+int simAdvanceTime(SimBoard* board, std::int64_t nanoseconds) {
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  if (nanoseconds < 0) return SIM_ERR_BAD_VALUE;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  board->simulation.advanceTo(after(board, nanoseconds));
+  return 0;
+}
+
+std::int64_t simFramesProduced(SimBoard* board, unsigned dma) {
+  if (!alive(board)) return -1;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return dma < board->simulation.dmaCount() ? board->simulation.produced(dma) : -1;
+}
+
+int simFrameGeometry(SimBoard* board, unsigned dma, std::uint32_t* bytesPerLine, std::uint32_t* lines) {
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  if (!bytesPerLine || !lines) return SIM_ERR_NULL_VALUE;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  if (dma >= board->simulation.dmaCount()) return SIM_ERR_BAD_VALUE;
+  orca::sim::FrameShape shape = board->simulation.shape(dma);
+  *bytesPerLine = shape.bytesPerLine;
+  *lines = shape.lines;
+  return 0;
+}
+
+int simInputPulses(SimBoard* board, int line, std::int64_t count, std::int64_t periodNs) {
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  if (line < 0 || line > 11 || count < -1 || (count != 0 && periodNs <= 0) ||
+      periodNs > orca::sim::kEndOfTime / orca::sim::kPerNanosecond)
+    return SIM_ERR_BAD_VALUE;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  board->simulation.setInput(line, count, periodNs * orca::sim::kPerNanosecond);
+  return 0;
+}
+
+int simFaultyRam(SimBoard* board, int module, std::uint32_t errorsPerImage) {
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  if (module < 0 || module > 3) return SIM_ERR_BAD_VALUE;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  board->simulation.setRamErrors(module, errorsPerImage);
+  return 0;
+}
+
+int simBreakGpio(SimBoard* board, std::uint32_t gpiLines, std::uint32_t frontGpiLines) {
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  board->simulation.setBrokenGpio(gpiLines, frontGpiLines);
+  return 0;
+}
+
+int simLedState(SimBoard* board) {
+  if (!alive(board)) return -1;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return board->simulation.ledState();
+}
+
+std::int64_t simEventCount(SimBoard* board, const char* name) {
+  if (!alive(board) || !name) return -1;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return board->simulation.eventCount(name);
+}
+
+std::uint64_t simWaitEvents(SimBoard* board, std::uint64_t mask, std::int64_t timeoutNs) {
+  if (!alive(board)) return 0;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return board->simulation.waitEvents(mask, after(board, timeoutNs));
+}
+
+// --- host memory and DMA channels ---
+
+struct SimMemory : orca::sim::DmaMemory {
+  using DmaMemory::DmaMemory;
+};
+
+namespace {
+// Live memories, so that a stale or foreign pointer is refused; taken before a board's lock.
+std::mutex memoriesMutex;
+std::set<SimMemory*> memories;
+}  // namespace
+
+SimMemory* simHostMemoryCreate(unsigned frames, std::size_t frameBytes, int format, int* error) {
+  int code = 0;
+  unsigned bytesPerPixel = format == 3 || format == 50 ? 1u : format == 1 ? 2u : 0u;
+  if (bytesPerPixel == 0) code = SIM_ERR_FORMAT;
+  else if (frames == 0 || frameBytes > (std::size_t{1} << 32) || frames > (std::size_t{1} << 34) / (frameBytes + 1))
+    code = SIM_ERR_BAD_VALUE;
+  SimMemory* memory = nullptr;
+  if (code == 0) {
+    try {
+      memory = new SimMemory(frames, frameBytes, format, bytesPerPixel);
+    } catch (const std::bad_alloc&) {
+      code = SIM_ERR_BAD_VALUE;
+    }
+  }
+  if (error) *error = code;
+  if (!memory) return nullptr;
+  std::lock_guard<std::mutex> lock(memoriesMutex);
+  memories.insert(memory);
+  return memory;
+}
+
+int simHostMemoryDestroy(SimMemory* memory) {
+  std::lock_guard<std::mutex> lock(memoriesMutex);
+  if (!memory || !memories.count(memory)) return SIM_ERR_BAD_VALUE;
+  if (memory->users > 0) return SIM_ERR_BUSY;
+  memories.erase(memory);
+  delete memory;
+  return 0;
+}
+
+int simHostMemoryCopy(SimMemory* memory, std::int64_t picture, void* buffer, std::size_t size, SimFrameInfo* info) {
+  std::lock_guard<std::mutex> lock(memoriesMutex);
+  if (!memory || !memories.count(memory)) return SIM_ERR_BAD_VALUE;
+  return memory->copy(picture, buffer, size, info);
+}
+
+int simHostMemoryValid(SimMemory* memory) {
+  std::lock_guard<std::mutex> lock(memoriesMutex);
+  return memory && memories.count(memory) ? 1 : 0;
+}
+
+int simHostDmaStart(SimBoard* board, unsigned dma, std::int64_t pictures, SimMemory* memory) {
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> memoryLock(memoriesMutex);
+  if (memory && !memories.count(memory)) return SIM_ERR_BAD_VALUE;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return board->simulation.startDma(dma, pictures, memory);
+}
+
+int simHostDmaStop(SimBoard* board, unsigned dma) {
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return board->simulation.stopDma(dma);
+}
+
+int simHostDmaState(SimBoard* board, unsigned dma, std::int64_t* delivered, int* running) {
+  if (!alive(board)) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  if (dma >= board->simulation.dmaCount()) return SIM_ERR_BAD_VALUE;
+  if (delivered) *delivered = board->simulation.delivered(dma);
+  if (running) *running = board->simulation.running(dma) ? 1 : 0;
+  return 0;
+}
+
+int simHostDmaWait(SimBoard* board, unsigned dma, std::int64_t pictures, std::int64_t timeoutNs) {
+  if (!alive(board)) return 0;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  return board->simulation.runUntilDelivered(dma, pictures, after(board, timeoutNs)) ? 1 : 0;
 }
 }

@@ -20,7 +20,12 @@ enum {
   SIM_ERR_READ_ONLY = -3002,    // write to a register the design marks read-only
   SIM_ERR_BAD_TYPE = -3003,     // value type code other than 2, 3, 4, 5, 6
   SIM_ERR_NO_REGISTER = -3004,  // no register or design parameter of that name or address
-  SIM_ERR_NULL_VALUE = -3005    // null value pointer
+  SIM_ERR_NULL_VALUE = -3005,   // null value pointer
+  SIM_ERR_NO_FRAME = -3006,     // the picture is not in the memory: not delivered yet, or overwritten
+  SIM_ERR_FRAME_SIZE = -3007,   // the frame is larger than the memory's frames or the caller's buffer
+  SIM_ERR_FORMAT = -3008,       // a pixel format the simulated designs do not produce
+  SIM_ERR_BUSY = -3009,         // memory that a DMA channel writes into, or a channel that runs
+  SIM_ERR_BAD_VALUE = -3010     // an argument out of its range
 };
 
 // Kinds of logged accesses.
@@ -44,6 +49,23 @@ typedef struct SimAccess {
   char name[128];       // register or design parameter name, empty when unknown
   char text[64];        // the value for type 6
 } SimAccess;
+
+// A frame in host memory, as the board's DMA channel wrote it.
+typedef struct SimFrameInfo {
+  std::int64_t picture;        // picture number within its acquisition, from 1
+  std::int64_t frame;          // the design's own number of the frame (its frame counter)
+  std::int64_t timeNs;         // simulated time at which the frame was complete
+  std::uint32_t width;         // pixels per line
+  std::uint32_t height;        // lines
+  std::uint32_t bytesPerPixel;
+  std::int32_t format;         // the memory's pixel format
+  std::uint64_t size;          // width * bytesPerPixel * height
+  std::int32_t stored;         // 0: larger than the memory's frames, so not stored
+  std::int32_t reserved;
+} SimFrameInfo;
+
+// Host memory for the frames of one acquisition (made by the host stand-in).
+typedef struct SimMemory SimMemory;
 
 // Boards. A board learns its design's registers when the host creates a handle for it
 // (or when simBoardBindDesign is called); presets made before that are kept by name.
@@ -89,7 +111,51 @@ ORCA_HW_API int simHandleFlags(SimBoard* board);  // flags of the last creation,
 ORCA_HW_API int simHandleCount(SimBoard* board);  // live host handles
 ORCA_HW_API int simHandleCreations(SimBoard* board);
 
+// The design at work (see README.md). Simulated time starts at 0 when the board is made
+// and passes only when the host waits for pictures, when events are waited for, or
+// with simAdvanceTime; everything the design does follows from it.
+ORCA_HW_API std::int64_t simBoardTime(SimBoard* board);  // nanoseconds; -1 for a bad board
+ORCA_HW_API int simAdvanceTime(SimBoard* board, std::int64_t nanoseconds);
+// Frames the design's source for DMA channel `dma` completed since binding, whether or
+// not an acquisition took them; -1 for an unknown channel.
+ORCA_HW_API std::int64_t simFramesProduced(SimBoard* board, unsigned dma);
+// The frames that channel sends as its region registers stand: bytes per line, lines.
+ORCA_HW_API int simFrameGeometry(SimBoard* board, unsigned dma, std::uint32_t* bytesPerLine, std::uint32_t* lines);
+// Edges on a trigger input line (0 to 7: GPI, 8 to 11: front GPI): `count` edges (-1:
+// without end, 0: none), the first `periodNs` from now, then every `periodNs`. Replaces
+// what the line had.
+ORCA_HW_API int simInputPulses(SimBoard* board, int line, std::int64_t count, std::int64_t periodNs);
+// A faulty RAM module (0 to 3): every image its test checks has `errorsPerImage` wrong
+// pixels; 0 makes it healthy again.
+ORCA_HW_API int simFaultyRam(SimBoard* board, int module, std::uint32_t errorsPerImage);
+// Broken GPIO loopback: the GPI lines and front GPI lines of the bit masks read 0,
+// whatever the outputs drive; 0 and 0 repair them.
+ORCA_HW_API int simBreakGpio(SimBoard* board, std::uint32_t gpiLines, std::uint32_t frontGpiLines);
+// The user LEDs lit now, bit n for LED n; -1 for a design without user LEDs.
+ORCA_HW_API int simLedState(SimBoard* board);
+// How often the design raised its event item `name` since binding; -1 for no such event.
+ORCA_HW_API std::int64_t simEventCount(SimBoard* board, const char* name);
+// The events of `mask` (bit j: item j of the design, the applets' event masks) raised
+// since they were last taken. When none is, simulated time runs until one is or until
+// `timeoutNs` have passed (0 when none came). The bits returned are taken.
+ORCA_HW_API std::uint64_t simWaitEvents(SimBoard* board, std::uint64_t mask, std::int64_t timeoutNs);
+
 // --- used by the host stand-in only ---
+// Memory of `frames` frames of `frameBytes` each in pixel format 3 (8-bit gray), 50
+// (raw, 8 bits) or 1 (16-bit gray); null with the code in `error` otherwise.
+ORCA_HW_API SimMemory* simHostMemoryCreate(unsigned frames, std::size_t frameBytes, int format, int* error);
+ORCA_HW_API int simHostMemoryDestroy(SimMemory* memory);  // SIM_ERR_BUSY while a channel writes into it
+ORCA_HW_API int simHostMemoryCopy(SimMemory* memory, std::int64_t picture, void* buffer, std::size_t size,
+                                  SimFrameInfo* info);
+ORCA_HW_API int simHostMemoryValid(SimMemory* memory);
+// An acquisition of `pictures` pictures (-1: without end) on a DMA channel, into
+// `memory` when not null; picture numbers count from 1.
+ORCA_HW_API int simHostDmaStart(SimBoard* board, unsigned dma, std::int64_t pictures, SimMemory* memory);
+ORCA_HW_API int simHostDmaStop(SimBoard* board, unsigned dma);
+ORCA_HW_API int simHostDmaState(SimBoard* board, unsigned dma, std::int64_t* delivered, int* running);
+// Runs simulated time until the channel has delivered `pictures` pictures or
+// `timeoutNs` have passed; 1 when they are there, 0 when not.
+ORCA_HW_API int simHostDmaWait(SimBoard* board, unsigned dma, std::int64_t pictures, std::int64_t timeoutNs);
 ORCA_HW_API int simHostRegisterWrite(SimBoard* board, int address, const void* value, int type, unsigned port);
 ORCA_HW_API int simHostRegisterRead(SimBoard* board, int address, void* value, int type, unsigned port);
 ORCA_HW_API int simHostNamedWrite(SimBoard* board, const char* name, int id, const void* value, int type, unsigned port);
