@@ -169,9 +169,17 @@ void publishFrameRateLimit(const AcquisitionPort& p) {
 
 // --- the two geometry write steps; sums are formed in 64 bits ---
 
+void requireLineFits(std::uint64_t width, std::uint64_t gap) {
+  if (roundedUp(width) + roundedUp(gap) > kMaxLine) raise(errors::kOutOfRange);
+}
+
+void requireFrameFits(std::uint64_t height, std::uint64_t gap) {
+  if (height + gap > kMaxLine) raise(errors::kOutOfRange);
+}
+
 void writeLineGeometry(AcquisitionPort& p, std::uint64_t width, std::uint64_t gap) {
+  requireLineFits(width, gap);
   const std::uint64_t w = roundedUp(width), g = roundedUp(gap);
-  if (w + g > kMaxLine) raise(errors::kOutOfRange);
   p.sim.width = static_cast<std::uint32_t>(w);
   p.sim.gap = static_cast<std::uint32_t>(g);
   p.write(p.simulator.imageWidth, static_cast<std::uint32_t>((w + g) / kGranularity));
@@ -179,7 +187,7 @@ void writeLineGeometry(AcquisitionPort& p, std::uint64_t width, std::uint64_t ga
 }
 
 void writeFrameGeometry(AcquisitionPort& p, std::uint64_t height, std::uint64_t gap) {
-  if (height + gap > kMaxLine) raise(errors::kOutOfRange);
+  requireFrameFits(height, gap);
   p.sim.height = static_cast<std::uint32_t>(height);
   p.sim.frameGap = static_cast<std::uint32_t>(gap);
   p.write(p.simulator.imageHeight, static_cast<std::uint32_t>(height + gap));
@@ -223,8 +231,20 @@ void requireListed(const params::EnumList& list, Value value) {
 
 // --- the speed setters, also re-applied by the select mode and the height ---
 
-void applyPixelFrequency(AcquisitionPort& p, double x) {
+void requirePixelFrequency(double x) {
   if (!(x >= 0 && x <= kMaxPixelFrequency)) raise(errors::kOutOfRange);
+}
+
+void requireLineRate(const AcquisitionPort& p, double x) {
+  if (!(x >= kMinRate && x <= rate(p) / widestLine(p))) raise(errors::kOutOfRange);
+}
+
+void requireFrameRate(const AcquisitionPort& p, double x) {
+  if (!(x >= kMinRate && x <= quotient(rate(p), cachedHeight(p) * widestLine(p)))) raise(errors::kOutOfRange);
+}
+
+void applyPixelFrequency(AcquisitionPort& p, double x) {
+  requirePixelFrequency(x);
   storeAndWrite(p, kSimPixelFrequency, Value(x), [&] {
     // N = x / 2 rounded half up; below 1 MHz the slowest setting N = 1 (2 MHz) keeps the divisor defined.
     const auto n = std::max(static_cast<std::uint32_t>(x * 1000000 * 2000 * kClock * 0.03125 + 0.5), 1u);
@@ -236,7 +256,7 @@ void applyPixelFrequency(AcquisitionPort& p, double x) {
 }
 
 void applyLineRate(AcquisitionPort& p, double x) {
-  if (!(x >= kMinRate && x <= rate(p) / widestLine(p))) raise(errors::kOutOfRange);
+  requireLineRate(p, x);
   storeAndWrite(p, kSimLineRate, Value(x), [&] {
     p.write(p.simulator.sequenceLength, static_cast<std::uint32_t>(1 / (x * kClock) + 0.5));
     p.write(p.simulator.activePixel, 1);
@@ -249,7 +269,7 @@ void applyLineRate(AcquisitionPort& p, double x) {
 
 void applyFrameRate(AcquisitionPort& p, double x) {
   const double height = cachedHeight(p);
-  if (!(x >= kMinRate && x <= quotient(rate(p), height * widestLine(p)))) raise(errors::kOutOfRange);
+  requireFrameRate(p, x);
   storeAndWrite(p, kSimFrameRate, Value(x), [&] {
     p.write(p.simulator.sequenceLength, static_cast<std::uint32_t>(1 / (x * kClock) / height + 0.5));
     p.write(p.simulator.activePixel, 1);
@@ -362,15 +382,29 @@ void setSimulatorSelectMode(PortBase& port, const ParamSpec&, Value value) {
   auto& p = acquisition(port);
   requireListed(kSpeedModeList, value);
   const std::uint32_t m = value.u32;
+  // The new mode's speed: the frame rate mode keeps the frame rate in effect.
+  const double speed = m == kPixelFrequencyMode ? p.f64(kSimPixelFrequency)
+                       : m == kLineRateMode     ? std::min(p.f64(kSimLineRate), rate(p) / widestLine(p))
+                                                : p.sim.currentFrameRate;
+  // Every value is checked before the first write, so that a mode refused for a value
+  // (one a loaded file brought, say) leaves the design as it was.
+  requireLineFits(p.sim.width, p.u32(kSimLineGap));
+  requireFrameFits(p.u32(kSimHeight), p.u32(kSimFrameGap));
+  if (m == kPixelFrequencyMode) requirePixelFrequency(speed);
+  else if (m == kLineRateMode) requireLineRate(p, speed);
+  else requireFrameRate(p, speed);
   storeAndWrite(p, kSimSelectMode, value, [&] {
     for (int i = 0; i < 5; ++i) p.setRecordAccess(kSpeedParameters[i], kSpeedAccess[m][i]);
     p.write(p.simulator.pixelClockMode, m == kPixelFrequencyMode ? 0 : 1);
     writeLineGeometry(p, p.sim.width, p.u32(kSimLineGap));
+    p.markApplied(kSimLineGap);
     writeFrameGeometry(p, p.u32(kSimHeight), p.u32(kSimFrameGap));
-    // The new mode's speed: the frame rate mode keeps the frame rate in effect.
-    if (m == kPixelFrequencyMode) applyPixelFrequency(p, p.f64(kSimPixelFrequency));
-    else if (m == kLineRateMode) applyLineRate(p, std::min(p.f64(kSimLineRate), rate(p) / widestLine(p)));
-    else applyFrameRate(p, p.sim.currentFrameRate);
+    p.markApplied(kSimHeight);
+    p.markApplied(kSimFrameGap);
+    if (m == kPixelFrequencyMode) applyPixelFrequency(p, speed);
+    else if (m == kLineRateMode) applyLineRate(p, speed);
+    else applyFrameRate(p, speed);
+    p.markApplied(m == kPixelFrequencyMode ? kSimPixelFrequency : m == kLineRateMode ? kSimLineRate : kSimFrameRate);
     publishWidthLimit(p);
     publishLineGapLimit(p);
     publishHeightLimit(p);
