@@ -12,6 +12,7 @@
 #include "../tests/support/applet_test.h"
 #include "../tests/support/environment.h"
 #include "param_ids.h"
+#include "simulator_design.h"
 
 namespace {
 
@@ -61,32 +62,6 @@ class LoadedState : public orca::test::TwinportTest {
     defaults = readTextFile("defaults.mcf");
   }
 
-  // The simulator of a port as its registers hold it, against what the gets report.
-  static void expectSimulatorAsTheDesignHoldsIt(Instance& in, const Board& b, unsigned port) {
-    SCOPED_TRACE(testing::Message() << "port " << port);
-    auto reg = [&](const char* name) {
-      return b.peek("Device1_Process" + std::to_string(port) + "_CameraSimulator_" + name);
-    };
-    const std::uint64_t line = reg("Size_ImageWidth") * 32, width = reg("LineGap_Number") * 32;
-    const std::uint64_t frame = reg("Size_ImageHeight"), height = reg("FrameGap_Number");
-    const double n = static_cast<double>(reg("PixelFrequency_ActivePixel_Number"));
-    const double s = static_cast<double>(reg("PixelFrequency_SequenceLength_ImageWidth"));
-    const std::uint32_t mode = in.getInt(FG_CAMERASIMULATOR_SELECT_MODE, port);
-    EXPECT_EQ(in.getInt(FG_CAMERASIMULATOR_WIDTH, port), width);
-    EXPECT_EQ(in.getInt(FG_CAMERASIMULATOR_HEIGHT, port), height);
-    if (mode == 0) {
-      EXPECT_EQ(in.getInt(FG_CAMERASIMULATOR_LINE_GAP, port), line - width);
-    }
-    if (mode != 2) {
-      EXPECT_EQ(in.getInt(FG_CAMERASIMULATOR_FRAME_GAP, port), frame - height);
-    }
-    double rate = 0;
-    if (mode == 0) rate = n * 32 / 2000 / 8e-9 / (static_cast<double>(line) * static_cast<double>(frame));
-    if (mode == 1) rate = 1 / (s * 8e-9) / static_cast<double>(frame);
-    if (mode == 2) rate = 1 / (static_cast<double>(height) * s * 8e-9);
-    EXPECT_NEAR(in.getDouble(FG_CAMERASIMULATOR_FRAMERATE, port), rate, rate * 1e-12);
-  }
-
   // Loads the file into a fresh instance; when it loads, checks the gets against the
   // design and the save, load, save round trip.
   void checkFile(const std::string& what, const std::string& text) {
@@ -96,10 +71,10 @@ class LoadedState : public orca::test::TwinportTest {
     Instance in(library(), fresh);
     ASSERT_TRUE(in.ok());
     if (library()->Fg_loadConfig(in.ref(), "case.mcf") != 0) return;
-    for (unsigned port : {0u, 1u}) expectSimulatorAsTheDesignHoldsIt(in, fresh, port);
+    for (unsigned port : {0u, 1u}) expectSimulatorGetsReportTheDesign(in, fresh, port);
     ASSERT_EQ(library()->Fg_saveConfig(in.ref(), "first.mcf"), 0);
     ASSERT_EQ(library()->Fg_loadConfig(in.ref(), "first.mcf"), 0) << "a saved file loads";
-    for (unsigned port : {0u, 1u}) expectSimulatorAsTheDesignHoldsIt(in, fresh, port);
+    for (unsigned port : {0u, 1u}) expectSimulatorGetsReportTheDesign(in, fresh, port);
     ASSERT_EQ(library()->Fg_saveConfig(in.ref(), "second.mcf"), 0);
     EXPECT_EQ(firstDifference(readTextFile("first.mcf"), readTextFile("second.mcf")), "");
   }
@@ -154,7 +129,7 @@ TEST_F(LoadedState, AHandlerFailingPartWayKeepsWhatItApplied) {
   ASSERT_EQ(library()->Fg_loadConfig(instance->ref(), "partly.mcf"), 0);
   EXPECT_EQ(instance->getInt(FG_CAMERASIMULATOR_SELECT_MODE, 0), 2u);
   EXPECT_EQ(instance->getInt(FG_CAMERASIMULATOR_HEIGHT, 0), 480u);
-  expectSimulatorAsTheDesignHoldsIt(*instance, board, 0);
+  expectSimulatorGetsReportTheDesign(*instance, board, 0);
 }
 
 // Generated files: up to four keys of one section changed to values around the

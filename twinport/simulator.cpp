@@ -58,8 +58,9 @@ std::int32_t recordLimit(std::int64_t v) {
 std::uint64_t roundedUp(std::uint64_t v) { return (v + kGranularity - 1) / kGranularity * kGranularity; }
 
 double cachedHeight(const AcquisitionPort& p) { return p.u32(kSimHeight); }
-double linePixels(const AcquisitionPort& p) { return static_cast<double>(p.sim.width) + p.sim.gap; }
-double frameLines(const AcquisitionPort& p) { return cachedHeight(p) + p.sim.frameGap; }
+// The rates count the line and frame the design holds (W' + G', H' + F').
+double linePixels(const AcquisitionPort& p) { return p.sim.line; }
+double frameLines(const AcquisitionPort& p) { return p.sim.frame; }
 double widestLine(const AcquisitionPort& p) { return static_cast<double>(p.sim.width) + kGranularity; }
 
 // --- the rates each speed mode produces ---
@@ -96,7 +97,7 @@ double frameRate(const AcquisitionPort& p, std::uint32_t m) {
     case kLineRateMode:
       return quotient(lineRate(p, m), frameLines(p));
     case kFrameRateMode:
-      return quotient(1.0, cachedHeight(p) * static_cast<double>(p.read(p.simulator.sequenceLength)) * kClock);
+      return quotient(1.0, static_cast<double>(p.sim.height) * static_cast<double>(p.read(p.simulator.sequenceLength)) * kClock);
     default:
       raise(errors::kNoParameterInfo);
   }
@@ -106,7 +107,7 @@ double frameRate(const AcquisitionPort& p, std::uint32_t m) {
 
 std::int64_t widthLimit(const AcquisitionPort& p) {
   const std::uint32_t m = mode(p);
-  const std::int64_t d = m == kPixelFrequencyMode ? p.sim.gap : 0;
+  const std::int64_t d = m == kPixelFrequencyMode ? p.sim.gap() : 0;
   std::int64_t limit = static_cast<std::int64_t>(kMaxLine) - d;
   if (m == kLineRateMode) {
     const double line = lineRate(p, m);
@@ -133,7 +134,7 @@ std::int64_t lineGapLimit(const AcquisitionPort& p) {
 // In frame rate mode the frame rate is that of the cached height before a change.
 std::int64_t heightLimit(const AcquisitionPort& p) {
   const std::uint32_t m = mode(p);
-  const std::int64_t d = m == kFrameRateMode ? 0 : p.sim.frameGap;
+  const std::int64_t d = m == kFrameRateMode ? 0 : p.sim.frameGap();
   std::int64_t limit = static_cast<std::int64_t>(kMaxLine) - d;
   if (m == kFrameRateMode) {
     const double frame = frameRate(p, m);
@@ -180,18 +181,18 @@ void requireFrameFits(std::uint64_t height, std::uint64_t gap) {
 void writeLineGeometry(AcquisitionPort& p, std::uint64_t width, std::uint64_t gap) {
   requireLineFits(width, gap);
   const std::uint64_t w = roundedUp(width), g = roundedUp(gap);
-  p.sim.width = static_cast<std::uint32_t>(w);
-  p.sim.gap = static_cast<std::uint32_t>(g);
   p.write(p.simulator.imageWidth, static_cast<std::uint32_t>((w + g) / kGranularity));
+  p.sim.line = static_cast<std::uint32_t>(w + g);
   p.write(p.simulator.lineGap, static_cast<std::uint32_t>(w / kGranularity));
+  p.sim.width = static_cast<std::uint32_t>(w);
 }
 
 void writeFrameGeometry(AcquisitionPort& p, std::uint64_t height, std::uint64_t gap) {
   requireFrameFits(height, gap);
-  p.sim.height = static_cast<std::uint32_t>(height);
-  p.sim.frameGap = static_cast<std::uint32_t>(gap);
   p.write(p.simulator.imageHeight, static_cast<std::uint32_t>(height + gap));
+  p.sim.frame = static_cast<std::uint32_t>(height + gap);
   p.write(p.simulator.frameGap, static_cast<std::uint32_t>(height));
+  p.sim.height = static_cast<std::uint32_t>(height);
 }
 
 // Stores the value in its slot and runs the writes; the slot is restored when they throw.
@@ -336,7 +337,7 @@ void setSimulatorFrameRate(PortBase& port, const ParamSpec&, Value value) {
 void setSimulatorWidth(PortBase& port, const ParamSpec&, Value value) {
   auto& p = acquisition(port);
   if (value.u32 == 0 || value.u32 > widthLimit(p)) raise(errors::kOutOfRange);
-  const std::uint32_t gap = mode(p) == kPixelFrequencyMode ? p.sim.gap : 0;
+  const std::uint32_t gap = mode(p) == kPixelFrequencyMode ? p.sim.gap() : 0;
   storeAndWrite(p, kSimWidth, value, [&] {
     writeLineGeometry(p, value.u32, gap);
     publishLineGapLimit(p);
@@ -359,7 +360,7 @@ void setSimulatorHeight(PortBase& port, const ParamSpec&, Value value) {
   auto& p = acquisition(port);
   if (value.u32 == 0 || value.u32 > heightLimit(p)) raise(errors::kOutOfRange);
   const bool frameRateMode = mode(p) == kFrameRateMode;
-  const std::uint32_t gap = frameRateMode ? 0 : p.sim.frameGap;
+  const std::uint32_t gap = frameRateMode ? 0 : p.sim.frameGap();
   storeAndWrite(p, kSimHeight, value, [&] {
     writeFrameGeometry(p, value.u32, gap);
     if (frameRateMode) applyFrameRate(p, p.f64(kSimFrameRate));
@@ -418,12 +419,12 @@ void getSimulatorWidth(PortBase& port, const ParamSpec&, void* buffer) {
 
 void getSimulatorLineGap(PortBase& port, const ParamSpec&, void* buffer) {
   const auto& p = acquisition(port);
-  store(buffer, mode(p) == kPixelFrequencyMode ? p.sim.gap : 0u);
+  store(buffer, mode(p) == kPixelFrequencyMode ? p.sim.gap() : 0u);
 }
 
 void getSimulatorFrameGap(PortBase& port, const ParamSpec&, void* buffer) {
   const auto& p = acquisition(port);
-  store(buffer, mode(p) == kFrameRateMode ? 0u : p.sim.frameGap);
+  store(buffer, mode(p) == kFrameRateMode ? 0u : p.sim.frameGap());
 }
 
 void getSimulatorPixelFrequency(PortBase& port, const ParamSpec&, void* buffer) {
