@@ -395,7 +395,6 @@ void setSimulatorSelectMode(PortBase& port, const ParamSpec&, Value value) {
   else if (m == kLineRateMode) requireLineRate(p, speed);
   else requireFrameRate(p, speed);
   storeAndWrite(p, kSimSelectMode, value, [&] {
-    for (int i = 0; i < 5; ++i) p.setRecordAccess(kSpeedParameters[i], kSpeedAccess[m][i]);
     p.write(p.simulator.pixelClockMode, m == kPixelFrequencyMode ? 0 : 1);
     writeLineGeometry(p, p.sim.width, p.u32(kSimLineGap));
     p.markApplied(kSimLineGap);
@@ -410,6 +409,8 @@ void setSimulatorSelectMode(PortBase& port, const ParamSpec&, Value value) {
     publishLineGapLimit(p);
     publishHeightLimit(p);
     publishFrameGapLimit(p);
+    // The access flags follow the mode once it is in effect.
+    for (int i = 0; i < 5; ++i) p.setRecordAccess(kSpeedParameters[i], kSpeedAccess[m][i]);
   });
 }
 
