@@ -285,7 +285,9 @@ int accessHostParameter(Host* host, const HostParameter& p, bool write, void* va
   if (port >= host->dmas.size()) result = HOST_ERR_INVALID_PORT;
   else if (type != 2 && type != 3 && type != 4) result = HOST_ERR_INVALID_VALUE;
   else if (write && !p.writable) result = HOST_ERR_READ_ONLY;
-  if (result == 0) result = simHostFault(host->board, ("#" + std::to_string(p.id)).c_str(), write ? 1 : 0);
+  // Asked for every logged access: the board's access countdown counts them all.
+  const int fault = simHostFault(host->board, ("#" + std::to_string(p.id)).c_str(), write ? 1 : 0);
+  if (result == 0) result = fault;
   if (result == 0 && write) {
     if (type == 2) {
       std::uint32_t in;
