@@ -1,5 +1,6 @@
 #include "grabhost.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -49,7 +50,7 @@ struct Host {
   SimBoard* board = nullptr;
   void* hap = nullptr;
   std::mutex mutex;
-  int lastError = 0;
+  std::atomic<int> lastError{0};  // written by parameter and acquisition calls of any thread
   std::vector<std::string> registerNames;  // index 1..n
   std::vector<int> registerAddresses;
   std::vector<std::string> itemNames;
@@ -62,7 +63,7 @@ struct Host {
 
 std::mutex hostsMutex;
 std::set<Host*> hosts;
-int creationError = 0;  // last error of a failed handle creation (Fg_getLastErrorNumber(null))
+std::atomic<int> creationError{0};  // last error of a failed handle creation (Fg_getLastErrorNumber(null))
 
 Host* valid(void* handle) {
   std::lock_guard<std::mutex> lock(hostsMutex);
@@ -353,7 +354,7 @@ void* Fg_InitHandle(const char* hapFileName, void* board, void* hap) { return cr
 int Fg_getLastErrorNumber(void* handle) {
   if (!handle) return creationError;
   Host* host = valid(handle);
-  return host ? host->lastError : HOST_ERR_INVALID_HANDLE;
+  return host ? host->lastError.load() : HOST_ERR_INVALID_HANDLE;
 }
 #endif
 
