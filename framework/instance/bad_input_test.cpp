@@ -196,48 +196,59 @@ TEST_P(BadInput, LiveInstanceKeepsItsStateAndReportsTheDocumentedCodes) {
 }
 
 // A null instance reference, or one whose instance pointer is null: every export
-// answers its documented result and touches nothing.
+// answers its documented result (pointers as 0 for null) and touches nothing, whatever
+// the other arguments.
 TEST_P(BadInput, NullReferences) {
   const AppletExports& x = *orca::test::applet(GetParam());
+  static std::uint64_t v;
+  static std::size_t length;
+  using Export = std::function<std::int64_t(Ref)>;
+  const std::vector<std::pair<Export, std::int64_t>> calls = {
+      {[&](Ref r) { return x.Fg_setParameterWithType(r, FG_TIMEOUT, &v, 0, 2); }, -2001},
+      {[&](Ref r) { return x.Fg_getParameterWithType(r, FG_TIMEOUT, &v, 0, 4); }, -2001},
+      {[&](Ref r) { return x.Fg_getNrOfParameter(r); }, -2001},
+      {[&](Ref r) { return pointer(x.Fg_getParameterName(r, 0)); }, 0},
+      {[&](Ref r) { return x.Fg_getParameterId(r, 0); }, -2001},
+      {[&](Ref r) { return x.Fg_getParameterIdByName(r, "FG_TIMEOUT"); }, -2001},
+      {[&](Ref r) { return x.Fg_getParameterIdByName(r, nullptr); }, -2001},
+      {[&](Ref r) { return static_cast<std::int64_t>(x.Fg_getEventMask(r, "FG_OVERFLOW_CAM0")); }, 0},
+      {[&](Ref r) { return static_cast<std::int64_t>(x.Fg_getEventMask(r, nullptr)); }, 0},
+      {[&](Ref r) { return pointer(x.Fg_getEventName(r, 1)); }, 0},
+      {[&](Ref r) { return pointer(x.Fg_getParameterInfo(r, 0)); }, 0},
+      {[&](Ref r) { return x.Fg_getParameterInfoXML(r, 0, nullptr, &length); }, -2001},
+      {[&](Ref r) { return x.Fg_getParameterInfoXML(r, 0, nullptr, nullptr); }, -2001},
+      {[&](Ref r) { return x.Fg_saveConfig(r, "a.mcf"); }, -2001},
+      {[&](Ref r) { return x.Fg_saveConfig(r, nullptr); }, -2001},
+      {[&](Ref r) { return x.Fg_loadConfig(r, "a.mcf"); }, -2001},
+      {[&](Ref r) { return x.Fg_loadConfig(r, nullptr); }, -2001},
+      {[&](Ref r) { return x.Fg_AcquireEx(r, 0, 1, 0, nullptr); }, -2001},
+      {[&](Ref r) { return x.Fg_stopAcquireEx(r, 0, nullptr, 0); }, -2001},
+      {[&](Ref r) { return x.Fg_getLastPicNumberEx(r, 0, nullptr); }, -2001},
+      {[&](Ref r) { return x.Fg_getLastPicNumberBlockingEx(r, 1, 0, 10, nullptr); }, -2001},
+      {[&](Ref r) { return x.Fg_getStatusEx(r, 1, 0, 0, nullptr); }, -2001},
+      {[&](Ref r) { return x.Fg_getAppletId(r, nullptr); }, -2001},
+      {[&](Ref r) { return x.Fg_FreeGrabber(r); }, -2001},
+      {[&](Ref r) { return x.Fg_getLastErrorNumber(r); }, -2001},
+      {[&](Ref r) { return pointer(x.Fg_AllocShading(r, nullptr, nullptr, nullptr)); }, 0},
+      {[&](Ref r) { return x.Fg_FreeShading(r, nullptr, nullptr, nullptr); }, -2001},
+      {[&](Ref r) { return x.Shad_SetSubValueLine(r, nullptr, nullptr, nullptr, 1.0f); }, -2001},
+      {[&](Ref r) { return x.Shad_SetMultValueLine(r, nullptr, nullptr, nullptr, 1.0f); }, -2001},
+      {[&](Ref r) { return x.Shad_SetFixedPatternNoiseLine(r, nullptr, nullptr, nullptr, 1); }, -2001},
+      {[&](Ref r) { return x.Shad_GetMaxLine(r, nullptr, nullptr, nullptr); }, -2001},
+      {[&](Ref r) { return x.Shad_GetAccess(r, nullptr, nullptr, nullptr); }, -2001},
+      {[&](Ref r) { return x.Shad_FreeAccess(r, nullptr, nullptr, nullptr); }, -2001},
+      {[&](Ref r) { return x.Shad_WriteActLine(r, nullptr, nullptr, nullptr); }, -2001},
+  };
   void* none = nullptr;
-  for (Ref ref : {static_cast<Ref>(nullptr), &none}) {
-    SCOPED_TRACE(ref ? "null instance" : "null reference");
-    std::uint64_t v = 0;
-    std::size_t length = 0;
-    EXPECT_EQ(x.Fg_setParameterWithType(ref, FG_TIMEOUT, &v, 0, 2), -2001);
-    EXPECT_EQ(x.Fg_getParameterWithType(ref, FG_TIMEOUT, &v, 0, 4), -2001);
-    EXPECT_EQ(v, 0u);
-    EXPECT_EQ(x.Fg_getNrOfParameter(ref), -2001);
-    EXPECT_EQ(x.Fg_getParameterName(ref, 0), nullptr);
-    EXPECT_EQ(x.Fg_getParameterId(ref, 0), -2001);
-    EXPECT_EQ(x.Fg_getParameterIdByName(ref, nullptr), -2001);
-    EXPECT_EQ(x.Fg_getEventMask(ref, nullptr), 0u);
-    EXPECT_EQ(x.Fg_getEventName(ref, 1), nullptr);
-    EXPECT_EQ(x.Fg_getParameterInfo(ref, 0), nullptr);
-    EXPECT_EQ(x.Fg_getParameterInfoXML(ref, 0, nullptr, nullptr), -2001);
-    EXPECT_EQ(x.Fg_getParameterInfoXML(ref, 0, nullptr, &length), -2001);
-    EXPECT_EQ(length, 0u);
-    EXPECT_EQ(x.Fg_saveConfig(ref, nullptr), -2001);
-    EXPECT_EQ(x.Fg_loadConfig(ref, nullptr), -2001);
-    EXPECT_EQ(x.Fg_AcquireEx(ref, 0, 1, 0, nullptr), -2001);
-    EXPECT_EQ(x.Fg_stopAcquireEx(ref, 0, nullptr, 0), -2001);
-    EXPECT_EQ(x.Fg_getLastPicNumberEx(ref, 0, nullptr), -2001);
-    EXPECT_EQ(x.Fg_getLastPicNumberBlockingEx(ref, 1, 0, 1, nullptr), -2001);
-    EXPECT_EQ(x.Fg_getStatusEx(ref, 1, 0, 0, nullptr), -2001);
-    EXPECT_EQ(x.Fg_getAppletId(ref, nullptr), -2001);
-    EXPECT_EQ(x.Fg_FreeGrabber(ref), -2001);
-    EXPECT_EQ(x.Fg_getLastErrorNumber(ref), -2001);
-    EXPECT_EQ(x.Fg_AllocShading(ref, nullptr, nullptr, nullptr), nullptr);
-    EXPECT_EQ(x.Fg_FreeShading(ref, nullptr, nullptr, nullptr), -2001);
-    EXPECT_EQ(x.Shad_SetSubValueLine(ref, nullptr, nullptr, nullptr, 1.0f), -2001);
-    EXPECT_EQ(x.Shad_SetMultValueLine(ref, nullptr, nullptr, nullptr, 1.0f), -2001);
-    EXPECT_EQ(x.Shad_SetFixedPatternNoiseLine(ref, nullptr, nullptr, nullptr, 1), -2001);
-    EXPECT_EQ(x.Shad_GetMaxLine(ref, nullptr, nullptr, nullptr), -2001);
-    EXPECT_EQ(x.Shad_GetAccess(ref, nullptr, nullptr, nullptr), -2001);
-    EXPECT_EQ(x.Shad_FreeAccess(ref, nullptr, nullptr, nullptr), -2001);
-    EXPECT_EQ(x.Shad_WriteActLine(ref, nullptr, nullptr, nullptr), -2001);
-    EXPECT_EQ(none, nullptr);
-  }
+  for (Ref ref : {static_cast<Ref>(nullptr), &none})
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      v = 0;
+      length = 0;
+      EXPECT_EQ(calls[i].first(ref), calls[i].second) << "call " << i << (ref ? ", null instance" : ", null reference");
+      EXPECT_EQ(v, 0u);
+      EXPECT_EQ(length, 0u);
+      EXPECT_EQ(none, nullptr);
+    }
 }
 
 // Info and Std_entry take no instance: null outputs, unknown items and indices, and a

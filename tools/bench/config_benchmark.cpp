@@ -11,29 +11,16 @@
 #include <iterator>
 #include <string>
 
-#include "../loader/applet_library.h"
-#include "simboard.h"
+#include "opened_applet.h"
 
 namespace {
 
-struct Opened {
-  orca::loader::AppletLibrary library{"Twinport"};
-  SimBoard* board = simBoardCreate();
-  void* instance = library->Std_entry(board, nullptr, 0);
-  ~Opened() {
-    library->Fg_FreeGrabber(&instance);
-    simBoardDestroy(board);
-  }
-};
-
-Opened& opened() {
-  static Opened o;
-  return o;
-}
+using orca::bench::OpenedApplet;
+using orca::bench::opened;
 
 // A file of about `bytes` bytes that loads: the saved defaults with filler keys, one
 // per line or all on one line (read in pieces of 255 characters).
-std::string fileOfSize(Opened& o, std::size_t bytes, bool lineFeeds) {
+std::string fileOfSize(OpenedApplet& o, std::size_t bytes, bool lineFeeds) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   const std::string saved = (folder / "orca_bench_defaults.mcf").string();
   o.library->Fg_saveConfig(&o.instance, saved.c_str());
@@ -53,7 +40,7 @@ std::string fileOfSize(Opened& o, std::size_t bytes, bool lineFeeds) {
 }
 
 void LoadConfiguration(benchmark::State& state, bool lineFeeds) {
-  Opened& o = opened();
+  OpenedApplet& o = opened();
   const auto bytes = static_cast<std::size_t>(state.range(0)) << 20;
   const std::string path = fileOfSize(o, bytes, lineFeeds);
   for (auto _ : state) {

@@ -7,28 +7,15 @@
 
 #include "../../platform/bitrun/bitrun.h"
 #include "../../platform/grabhost/grabhost.h"
-#include "../loader/applet_library.h"
-#include "simboard.h"
+#include "opened_applet.h"
 
 namespace {
 
-struct Opened {
-  orca::loader::AppletLibrary library{"Twinport"};
-  SimBoard* board = simBoardCreate();
-  void* instance = library->Std_entry(board, nullptr, 0);
-  ~Opened() {
-    library->Fg_FreeGrabber(&instance);
-    simBoardDestroy(board);
-  }
-};
-
-Opened& opened() {
-  static Opened o;
-  return o;
-}
+using orca::bench::OpenedApplet;
+using orca::bench::opened;
 
 void GetCachedParameter(benchmark::State& state) {
-  Opened& o = opened();
+  OpenedApplet& o = opened();
   std::uint32_t value = 0;
   for (auto _ : state) {
     o.library->Fg_getParameterWithType(&o.instance, 600, &value, 1, 2);
@@ -38,7 +25,7 @@ void GetCachedParameter(benchmark::State& state) {
 BENCHMARK(GetCachedParameter);
 
 void SetTimeout(benchmark::State& state) {
-  Opened& o = opened();
+  OpenedApplet& o = opened();
   std::uint32_t value = 1000;
   for (auto _ : state) {
     ++value;
