@@ -32,14 +32,19 @@ constexpr int kCycles = 100;
 
 constexpr int FG_TIMEOUT = 600;  // a parameter of every applet
 
-// Open file descriptors of the process, where the system lists them; -1 elsewhere.
+// Open file descriptors of the process as Linux lists them; -1 elsewhere (under Wine
+// the list would be that of the emulator's own process).
 long openFiles() {
+#if defined(__linux__)
   std::error_code error;
   std::filesystem::directory_iterator it("/proc/self/fd", error);
   if (error) return -1;
   long n = 0;
   for (; it != std::filesystem::directory_iterator(); it.increment(error)) ++n;
   return n;
+#else
+  return -1;
+#endif
 }
 
 class Lifecycle : public ::testing::TestWithParam<const char*> {
