@@ -1,5 +1,6 @@
 #include "grabhost.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -49,7 +50,7 @@ struct Host {
   SimBoard* board = nullptr;
   void* hap = nullptr;
   std::mutex mutex;
-  int lastError = 0;
+  std::atomic<int> lastError{0};  // written by parameter and acquisition calls of any thread
   std::vector<std::string> registerNames;  // index 1..n
   std::vector<int> registerAddresses;
   std::vector<std::string> itemNames;
@@ -62,7 +63,7 @@ struct Host {
 
 std::mutex hostsMutex;
 std::set<Host*> hosts;
-int creationError = 0;  // last error of a failed handle creation (Fg_getLastErrorNumber(null))
+std::atomic<int> creationError{0};  // last error of a failed handle creation (Fg_getLastErrorNumber(null))
 
 Host* valid(void* handle) {
   std::lock_guard<std::mutex> lock(hostsMutex);
@@ -285,7 +286,9 @@ int accessHostParameter(Host* host, const HostParameter& p, bool write, void* va
   if (port >= host->dmas.size()) result = HOST_ERR_INVALID_PORT;
   else if (type != 2 && type != 3 && type != 4) result = HOST_ERR_INVALID_VALUE;
   else if (write && !p.writable) result = HOST_ERR_READ_ONLY;
-  if (result == 0) result = simHostFault(host->board, ("#" + std::to_string(p.id)).c_str(), write ? 1 : 0);
+  // Asked for every logged access: the board's access countdown counts them all.
+  const int fault = simHostFault(host->board, ("#" + std::to_string(p.id)).c_str(), write ? 1 : 0);
+  if (result == 0) result = fault;
   if (result == 0 && write) {
     if (type == 2) {
       std::uint32_t in;
@@ -351,7 +354,7 @@ void* Fg_InitHandle(const char* hapFileName, void* board, void* hap) { return cr
 int Fg_getLastErrorNumber(void* handle) {
   if (!handle) return creationError;
   Host* host = valid(handle);
-  return host ? host->lastError : HOST_ERR_INVALID_HANDLE;
+  return host ? host->lastError.load() : HOST_ERR_INVALID_HANDLE;
 }
 #endif
 

@@ -9,29 +9,15 @@
 
 #include "../../platform/bitrun/bitrun.h"
 #include "../../platform/grabhost/grabhost.h"
-#include "../loader/applet_library.h"
-#include "simboard.h"
+#include "opened_applet.h"
 
 namespace {
 
-struct Opened {
-  explicit Opened(const char* applet = "Twinport") : library(applet) {}
-  orca::loader::AppletLibrary library;
-  SimBoard* board = simBoardCreate();
-  void* instance = library->Std_entry(board, nullptr, 0);
-  ~Opened() {
-    library->Fg_FreeGrabber(&instance);
-    simBoardDestroy(board);
-  }
-};
-
-Opened& opened() {
-  static Opened o;
-  return o;
-}
+using orca::bench::OpenedApplet;
+using orca::bench::opened;
 
 void GetCachedParameter(benchmark::State& state) {
-  Opened& o = opened();
+  OpenedApplet& o = opened();
   std::uint32_t value = 0;
   for (auto _ : state) {
     o.library->Fg_getParameterWithType(&o.instance, 600, &value, 1, 2);
@@ -41,7 +27,7 @@ void GetCachedParameter(benchmark::State& state) {
 BENCHMARK(GetCachedParameter);
 
 void SetTimeout(benchmark::State& state) {
-  Opened& o = opened();
+  OpenedApplet& o = opened();
   std::uint32_t value = 1000;
   for (auto _ : state) {
     ++value;
@@ -51,7 +37,7 @@ void SetTimeout(benchmark::State& state) {
 BENCHMARK(SetTimeout);
 
 void SetTestedParameter(benchmark::State& state) {
-  static Opened o("Selfcheck");
+  static OpenedApplet o("Selfcheck");
   std::uint32_t value = 0;
   for (auto _ : state) {
     value = (value + 1) & 15;
