@@ -5,6 +5,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "hap_format.h"
@@ -21,6 +23,9 @@ struct Hap {
   std::vector<HapParameterInfo> parameters;
   std::vector<std::vector<const char*>> entryNames, entryTexts;
   std::vector<std::vector<int>> entryValues;
+  // Register positions by name and by address, so that every lookup is one probe.
+  std::unordered_map<std::string_view, std::size_t> registerByName;
+  std::unordered_map<int, std::size_t> registerByAddress;
 };
 
 std::atomic<int> openHandles{0};
@@ -68,14 +73,23 @@ Hap* open(const void* image, std::size_t length) {
     info.entryTexts = hap->entryTexts[i].data();
     info.init = view(p.init);
   }
+  hap->registerByName.reserve(d.registers.size());
+  hap->registerByAddress.reserve(d.registers.size());
+  for (std::size_t i = 0; i < d.registers.size(); ++i) {
+    hap->registerByName.emplace(d.registers[i].name, i);
+    hap->registerByAddress.emplace(d.registers[i].address, i);
+  }
+  std::unordered_map<std::string_view, std::size_t> parameterOf;
+  for (std::size_t k = 0; k < d.parameters.size(); ++k) parameterOf.emplace(d.parameters[k].item, k);
+  hap->items.reserve(d.items.size());
   for (std::size_t i = 0; i < d.items.size(); ++i) {
     HapItemRecord record{};
     record.magic = 0x4d455449;
     record.index = static_cast<std::int32_t>(i);
     record.name = d.items[i].name.c_str();
     record.kind = d.items[i].kind;
-    for (std::size_t k = 0; k < d.parameters.size(); ++k)
-      if (d.parameters[k].item == d.items[i].name) record.parameter = &hap->parameters[k];
+    auto parameter = parameterOf.find(d.items[i].name);
+    if (parameter != parameterOf.end()) record.parameter = &hap->parameters[parameter->second];
     hap->items.push_back(record);
   }
   ++openHandles;
@@ -89,9 +103,8 @@ Hap* valid(void* handle) {
 
 const orca::sim::DesignRegister* byAddress(Hap* hap, int address) {
   if (!hap) return nullptr;
-  for (const auto& r : hap->design.registers)
-    if (r.address == address) return &r;
-  return nullptr;
+  auto it = hap->registerByAddress.find(address);
+  return it == hap->registerByAddress.end() ? nullptr : &hap->design.registers[it->second];
 }
 
 }  // namespace
@@ -142,9 +155,8 @@ const char* hapRegisterName(void* handle, int index) {
 int hapRegisterAddress(void* handle, const char* name) {
   Hap* hap = valid(handle);
   if (!hap || !name) return -1;
-  for (const auto& r : hap->design.registers)
-    if (r.name == name) return r.address;
-  return -1;
+  auto it = hap->registerByName.find(name);
+  return it == hap->registerByName.end() ? -1 : hap->design.registers[it->second].address;
 }
 
 int hapRegisterWidth(void* handle, int address) {

@@ -93,7 +93,11 @@ bool parseType(const std::string& word, int* type) {
       {"int32", 1}, {"enum", 3}, {"string", 5}, {"double", 6}, {"int64", 9}, {"int32reg", 11}, {"int64reg", 12}};
   for (const auto& t : kTypes)
     if (word == t.name) { *type = t.type; return true; }
-  return false;
+  // Any other record kind by number (not 0, which is a category): published without limits.
+  std::int64_t number = 0;
+  if (!parseInteger(word, &number) || number < 1 || number > 255) return false;
+  *type = static_cast<int>(number);
+  return true;
 }
 
 bool parseAccess(const std::string& word, bool* writable) {
@@ -220,11 +224,11 @@ bool parseDesign(const char* text, std::size_t length, Design* design, std::stri
     }
   }
   if (design->name.empty()) { *error = "no design line"; return false; }
-  for (const auto& p : design->parameters) {
-    bool found = false;
-    for (const auto& item : design->items) found = found || (item.name == p.item && item.kind == kItemParameter);
-    if (!found) { *error = "parameter without parameter item: " + p.item; return false; }
-  }
+  std::set<std::string> parameterItemNames;
+  for (const auto& item : design->items)
+    if (item.kind == kItemParameter) parameterItemNames.insert(item.name);
+  for (const auto& p : design->parameters)
+    if (!parameterItemNames.count(p.item)) { *error = "parameter without parameter item: " + p.item; return false; }
   return true;
 }
 
