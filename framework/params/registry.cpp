@@ -17,32 +17,30 @@ bool Registry::process(unsigned port, int* out) const {
 
 void Registry::addParameter(const ParamSpec& parameter) {
   names[parameter.name] = parameter.id;
-  index[count()] = parameter.name;
+  index.emplace_back(parameter.name);
   auto at = std::lower_bound(byId.begin(), byId.end(), parameter.id,
                              [](const std::pair<int, const ParamSpec*>& e, int id) { return e.first < id; });
   if (at != byId.end() && at->first == parameter.id) at->second = &parameter;
   else byId.insert(at, {parameter.id, &parameter});
 }
 
-void Registry::addRegisterEntry(const std::string& name, int id) {
+void Registry::addRegisterEntry(std::string name, int id) {
   names[name] = id;
-  index[count()] = name;
+  index.push_back(std::move(name));
 }
 
-void Registry::addDesignEntry(const std::string& name, int id) {
+void Registry::addDesignEntry(std::string name, int id) {
   designAccess[name] = id;
-  index[count()] = name;
+  index.push_back(std::move(name));
 }
 
 const char* Registry::nameAt(int i) const {
-  auto it = index.find(i);
-  return it == index.end() ? nullptr : it->second.c_str();
+  return i >= 0 && i < count() ? index[static_cast<std::size_t>(i)].c_str() : nullptr;
 }
 
 int Registry::idAt(int i) const {
-  auto it = index.find(i);
-  if (it == index.end()) return errors::kInvalidParameter;
-  auto name = names.find(it->second);
+  if (i < 0 || i >= count()) return errors::kInvalidParameter;
+  auto name = names.find(index[static_cast<std::size_t>(i)]);
   return name == names.end() ? errors::kInvalidParameter : name->second;
 }
 

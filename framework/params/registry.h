@@ -23,8 +23,10 @@ class Registry {
   void addParameter(const ParamSpec& parameter);
   // Generated entries: "DRA_" names enter the name table, "DDSA_" names the
   // design-access table; both take the next indexes.
-  void addRegisterEntry(const std::string& name, int id);
-  void addDesignEntry(const std::string& name, int id);
+  void addRegisterEntry(std::string name, int id);
+  void addDesignEntry(std::string name, int id);
+  // Room for `count` more index entries.
+  void reserve(std::size_t count) { index.reserve(index.size() + count); }
   void addDescription(int port, const std::string& name, const std::string& text) {
     descriptions[port][name] = text;
   }
@@ -43,7 +45,7 @@ class Registry {
   std::map<int, int> portMap;
   std::map<std::string, int, std::less<>> names;
   std::map<std::string, int, std::less<>> designAccess;
-  std::map<int, std::string> index;
+  std::vector<std::string> index;  // the enumeration order, indexes 0 to count - 1
   std::map<int, std::map<std::string, std::string, std::less<>>> descriptions;
   std::vector<std::pair<int, const ParamSpec*>> byId;  // sorted by identifier
 };
