@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../diagnostics/direct_access.h"
 #include "../diagnostics/settings_store.h"
 #include "../params/events.h"
 #include "../params/port.h"
@@ -87,6 +88,7 @@ class FgDsWrapperImpl : public FgDsWrapper {
   params::Registry parameterRegistry;
   params::EventTables events;
   std::vector<std::unique_ptr<params::PortBase>> ports;
+  diagnostics::DesignAccessList designAccess;  // enabled design parameters, in registry order
 };
 
 }  // namespace orca::instance
