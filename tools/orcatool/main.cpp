@@ -7,6 +7,8 @@
 //       options: --flags N   start-up flags        --env NAME=VALUE  environment switch
 //                --trace     print the register accesses each command causes
 //                --script F  read commands from file F ("-": standard input)
+//                --inspect F run a copy of the applet in ./orcatool-inspect with F as the
+//                            "inspect.conf" beside it (design access by name)
 //       commands (also one per line in a script; ';' separates them on the command line):
 //         list | get P [port] | set P VALUE [port] | describe P [port] | events
 //         tree [port] | xml [port] [file] | save FILE | load FILE | defaults [port]
@@ -14,6 +16,7 @@
 //       P is a parameter name or identifier; VALUE a number or an enumeration name.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -34,7 +37,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: orcatool demo\n"
                "       orcatool info <applet>\n"
-               "       orcatool open <applet> [--flags N] [--env NAME=VALUE] [--trace] [--script FILE] [command ...]\n");
+               "       orcatool open <applet> [--flags N] [--env NAME=VALUE] [--trace] [--script FILE]\n"
+               "                              [--inspect FILE] [command ...]\n");
   return 2;
 }
 
@@ -52,6 +56,27 @@ std::vector<std::string> splitCommands(const std::vector<std::string>& words) {
     start = end + 1;
   }
   return commands;
+}
+
+// A folder with copies of the applet and the host library and `settings` as the
+// "inspect.conf" beside them; empty when something cannot be copied.
+std::string inspectFolder(const std::string& applet, const std::string& settings) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::current_path() / "orcatool-inspect";
+  const fs::path bin = orca::loader::binaryDirectory();
+  std::error_code error;
+  fs::create_directories(folder, error);
+  const fs::path copies[][2] = {{bin / os::pluginFileName(applet.c_str()), folder / os::pluginFileName(applet.c_str())},
+                                {bin / os::hostLibraryName(), folder / os::hostLibraryName()},
+                                {settings, folder / "inspect.conf"}};
+  for (const auto& copy : copies) {
+    if (!error) fs::copy_file(copy[0], copy[1], fs::copy_options::overwrite_existing, error);
+    if (error) {
+      std::fprintf(stderr, "cannot copy %s: %s\n", copy[0].string().c_str(), error.message().c_str());
+      return "";
+    }
+  }
+  return folder.string();
 }
 
 int demo() {
@@ -90,12 +115,13 @@ int main(int argc, char** argv) {
 
   int flags = 0;
   bool trace = false;
-  std::string script;
+  std::string script, inspect;
   std::vector<std::string> rest;
   for (std::size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--flags" && i + 1 < args.size()) flags = std::atoi(args[++i].c_str());
     else if (args[i] == "--trace") trace = true;
     else if (args[i] == "--script" && i + 1 < args.size()) script = args[++i];
+    else if (args[i] == "--inspect" && i + 1 < args.size()) inspect = args[++i];
     else if (args[i] == "--env" && i + 1 < args.size()) {
       std::string pair = args[++i];
       std::size_t eq = pair.find('=');
@@ -105,7 +131,9 @@ int main(int argc, char** argv) {
       rest.push_back(args[i]);
     }
   }
-  Session session(args[1]);
+  std::string directory = orca::loader::binaryDirectory();
+  if (!inspect.empty() && (directory = inspectFolder(args[1], inspect)).empty()) return 1;
+  Session session(args[1], directory);
   if (!session.loaded()) return 1;
   session.setTrace(trace);
   if (!session.open(flags)) return 1;

@@ -48,13 +48,13 @@ std::string show(const char* text) { return text ? text : "(null)"; }
 
 }  // namespace
 
-Session::Session(const std::string& applet) : name(applet) {
-  std::string path = loader::joinPath(loader::binaryDirectory(), os::pluginFileName(applet.c_str()));
+Session::Session(const std::string& applet, const std::string& directory) : name(applet) {
+  std::string path = loader::joinPath(directory, os::pluginFileName(applet.c_str()));
   if (!os::loadLibrary(path.c_str())) {
     std::printf("%s: cannot load %s (%s)\n", applet.c_str(), path.c_str(), os::lastLoaderError().c_str());
     return;
   }
-  library = std::make_unique<loader::AppletLibrary>(applet);
+  library = std::make_unique<loader::AppletLibrary>(applet, directory);
   std::printf("%s: loaded %s\n", applet.c_str(), path.c_str());
 }
 
@@ -158,6 +158,8 @@ bool Session::resolve(const std::string& text, int* id) const {
   }
   std::string base = text.substr(0, text.find(':'));
   *id = (*library)->Fg_getParameterIdByName(const_cast<void**>(&instance), base.c_str());
+  // Design access names are known only to the parameter information.
+  if (const auto* r = static_cast<const ParameterRecord*>(*id == -2070 ? recordNamed(base) : nullptr)) *id = r->id;
   if (*id == -2070) {
     std::printf("  unknown parameter %s\n", base.c_str());
     return false;
@@ -170,6 +172,22 @@ const void* Session::recordOf(int id) const {
     for (auto* top = static_cast<const ParameterRecord*>((*library)->Fg_getParameterInfo(const_cast<void**>(&instance), port));
          top; top = top->previousTop)
       if (const ParameterRecord* r = findRecord(top, id)) return r;
+  return nullptr;
+}
+
+const void* Session::recordNamed(const std::string& parameterName) const {
+  struct Walk {
+    static const ParameterRecord* find(const ParameterRecord* r, const std::string& wanted) {
+      if (r->type != metadata::kCategory) return r->parameterName && wanted == r->parameterName ? r : nullptr;
+      for (int i = 0; i < r->u.c.count; ++i)
+        if (const ParameterRecord* found = find(r->u.c.children[i], wanted)) return found;
+      return nullptr;
+    }
+  };
+  for (int port = 0; port < 4; ++port)
+    for (auto* top = static_cast<const ParameterRecord*>((*library)->Fg_getParameterInfo(const_cast<void**>(&instance), port));
+         top; top = top->previousTop)
+      if (const ParameterRecord* r = Walk::find(top, parameterName)) return r;
   return nullptr;
 }
 

@@ -14,7 +14,8 @@ namespace orca::tool {
 
 class Session {
  public:
-  explicit Session(const std::string& applet);
+  // Loads <directory>/<applet> (the library folder by default).
+  explicit Session(const std::string& applet, const std::string& directory = loader::binaryDirectory());
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -33,6 +34,7 @@ class Session {
   bool resolve(const std::string& text, int* id) const;
   Form formOf(int id, const std::string& hint) const;
   const void* recordOf(int id) const;
+  const void* recordNamed(const std::string& parameterName) const;
   bool get(const std::string& what, unsigned port);
   bool set(const std::string& what, const std::string& value, unsigned port);
   bool list(bool summary);
