@@ -15,6 +15,44 @@ namespace {
 
 using orca::sim::Design;
 
+// Positions of n keys in an open-addressing table of one allocation: a lookup is a
+// hash and a short probe, and building it allocates nothing per key. Keys are unique.
+class FlatIndex {
+ public:
+  static constexpr std::size_t npos = ~std::size_t{0};
+
+  template <class HashOf>
+  void build(std::size_t count, HashOf hashOf) {
+    std::size_t size = 2;
+    while (size < 2 * count) size <<= 1;
+    slots.assign(size, 0);
+    mask = size - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t at = hashOf(i) & mask;
+      while (slots[at] != 0) at = (at + 1) & mask;
+      slots[at] = i + 1;
+    }
+  }
+  // The position whose key `matches`, npos when none.
+  template <class Matches>
+  std::size_t find(std::size_t hash, Matches matches) const {
+    if (slots.empty()) return npos;
+    for (std::size_t at = hash & mask; slots[at] != 0; at = (at + 1) & mask)
+      if (matches(slots[at] - 1)) return slots[at] - 1;
+    return npos;
+  }
+
+ private:
+  std::vector<std::size_t> slots;  // position + 1, 0 for an empty slot
+  std::size_t mask = 0;
+};
+
+std::size_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+// Addresses are multiples of small powers of two: mix all bits into the low ones.
+std::size_t hashOf(int address) {
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(address)) * 0x9e3779b97f4a7c15ull) >> 32);
+}
+
 // An opened image: the parsed design plus the C views handed out by the operations.
 struct Hap {
   std::uint32_t magic = 0x48415031;  // "HAP1"
@@ -23,9 +61,11 @@ struct Hap {
   std::vector<HapParameterInfo> parameters;
   std::vector<std::vector<const char*>> entryNames, entryTexts;
   std::vector<std::vector<int>> entryValues;
-  // Register positions by name and by address, so that every lookup is one probe.
-  std::unordered_map<std::string_view, std::size_t> registerByName;
-  std::unordered_map<int, std::size_t> registerByAddress;
+  // Register positions by name and by address.
+  FlatIndex registerByName, registerByAddress;
+  // The register whose name hapRegisterName gave out last: callers walk the registers
+  // by index and ask for each one's address by that very name.
+  std::atomic<std::size_t> lastNamed{0};
 };
 
 std::atomic<int> openHandles{0};
@@ -73,12 +113,8 @@ Hap* open(const void* image, std::size_t length) {
     info.entryTexts = hap->entryTexts[i].data();
     info.init = view(p.init);
   }
-  hap->registerByName.reserve(d.registers.size());
-  hap->registerByAddress.reserve(d.registers.size());
-  for (std::size_t i = 0; i < d.registers.size(); ++i) {
-    hap->registerByName.emplace(d.registers[i].name, i);
-    hap->registerByAddress.emplace(d.registers[i].address, i);
-  }
+  hap->registerByName.build(d.registers.size(), [&](std::size_t i) { return hashOf(d.registers[i].name); });
+  hap->registerByAddress.build(d.registers.size(), [&](std::size_t i) { return hashOf(d.registers[i].address); });
   std::unordered_map<std::string_view, std::size_t> parameterOf;
   for (std::size_t k = 0; k < d.parameters.size(); ++k) parameterOf.emplace(d.parameters[k].item, k);
   hap->items.reserve(d.items.size());
@@ -103,8 +139,10 @@ Hap* valid(void* handle) {
 
 const orca::sim::DesignRegister* byAddress(Hap* hap, int address) {
   if (!hap) return nullptr;
-  auto it = hap->registerByAddress.find(address);
-  return it == hap->registerByAddress.end() ? nullptr : &hap->design.registers[it->second];
+  const auto& registers = hap->design.registers;
+  const std::size_t at =
+      hap->registerByAddress.find(hashOf(address), [&](std::size_t i) { return registers[i].address == address; });
+  return at == FlatIndex::npos ? nullptr : &registers[at];
 }
 
 }  // namespace
@@ -149,14 +187,19 @@ int hapRegisterCount(void* handle) {
 const char* hapRegisterName(void* handle, int index) {
   Hap* hap = valid(handle);
   if (!hap || index < 1 || index > static_cast<int>(hap->design.registers.size())) return nullptr;
+  hap->lastNamed.store(static_cast<std::size_t>(index - 1), std::memory_order_relaxed);
   return hap->design.registers[static_cast<std::size_t>(index - 1)].name.c_str();
 }
 
 int hapRegisterAddress(void* handle, const char* name) {
   Hap* hap = valid(handle);
   if (!hap || !name) return -1;
-  auto it = hap->registerByName.find(name);
-  return it == hap->registerByName.end() ? -1 : hap->design.registers[it->second].address;
+  const auto& registers = hap->design.registers;
+  const std::size_t last = hap->lastNamed.load(std::memory_order_relaxed);
+  if (last < registers.size() && registers[last].name.c_str() == name) return registers[last].address;
+  const std::string_view wanted(name);
+  const std::size_t at = hap->registerByName.find(hashOf(wanted), [&](std::size_t i) { return registers[i].name == wanted; });
+  return at == FlatIndex::npos ? -1 : registers[at].address;
 }
 
 int hapRegisterWidth(void* handle, int address) {
