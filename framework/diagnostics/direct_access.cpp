@@ -150,30 +150,39 @@ std::vector<std::string> enabledNames(const SettingsStore& settings, const std::
   return names;
 }
 
-void addRegisterAccessRecords(metadata::InfoTree& tree, int port, void* hap, RecordLookup& lookup) {
+std::vector<DesignRegister> designRegisters(void* hap) {
+  std::vector<DesignRegister> registers;
+  const int count = host::registerCount(hap);
+  if (count > 0) registers.reserve(static_cast<std::size_t>(count));
+  for (int i = 1; i <= count; ++i) {
+    const char* name = host::registerName(hap, i);
+    if (!name) continue;
+    const int address = host::registerAddress(hap, name);
+    // A register whose address leaves the range has no identifier of its own.
+    const int id = registerAccessId(address);
+    if (id != 0) registers.push_back({name, id, host::registerWidth(hap, address), host::registerWritable(hap, address)});
+  }
+  return registers;
+}
+
+void addRegisterAccessRecords(metadata::InfoTree& tree, int port, const std::vector<DesignRegister>& registers,
+                              RecordLookup& lookup) {
   ParameterRecord* category = tree.addCategory(port, nullptr, kRegisterCategory);
   if (!category) return;
-  const int count = host::registerCount(hap);
-  tree.reserveChildren(category, count);
+  tree.reserveChildren(category, static_cast<int>(registers.size()));
   std::string display, name;
-  for (int i = 1; i <= count; ++i) {
-    const char* registerName = host::registerName(hap, i);
-    if (!registerName) continue;
-    const int address = host::registerAddress(hap, registerName);
-    const int id = registerAccessId(address);
-    if (id == 0) continue;
-    const int width = host::registerWidth(hap, address);
-    const int access = host::registerWritable(hap, address) ? 7 : 1;
-    display.assign(registerName).append(" (").append(std::to_string(width)).append(")");
-    name.assign("DRA_").append(registerName);
-    const std::uint64_t maximum = widthMaximum(width);
+  for (const DesignRegister& reg : registers) {
+    display.assign(reg.name).append(" (").append(std::to_string(reg.width)).append(")");
+    name.assign("DRA_").append(reg.name);
+    const int access = reg.writable ? 7 : 1;
+    const std::uint64_t maximum = widthMaximum(reg.width);
     ParameterRecord* r =
-        width > 32 ? tree.addInteger64(port, category, display.c_str(), name.c_str(), 0,
-                                       static_cast<std::int64_t>(maximum), 1, access, 1, 1, nullptr, id)
-                   : tree.addInteger(port, category, display.c_str(), name.c_str(), 0,
-                                     static_cast<std::int32_t>(static_cast<std::uint32_t>(maximum)), 1, access, 1, 1,
-                                     nullptr, id);
-    if (r) lookup[id] = r;
+        reg.width > 32 ? tree.addInteger64(port, category, display.c_str(), name.c_str(), 0,
+                                           static_cast<std::int64_t>(maximum), 1, access, 1, 1, nullptr, reg.id)
+                       : tree.addInteger(port, category, display.c_str(), name.c_str(), 0,
+                                         static_cast<std::int32_t>(static_cast<std::uint32_t>(maximum)), 1, access, 1,
+                                         1, nullptr, reg.id);
+    if (r) lookup.emplace_hint(lookup.end(), reg.id, r);
   }
 }
 

@@ -62,11 +62,23 @@ class DesignTree {
 // The enabled keys of `section`, in the store's order.
 std::vector<std::string> enabledNames(const SettingsStore& settings, const std::string& section);
 
+// A register of the design as the runtime describes it; the name is the runtime's.
+struct DesignRegister {
+  const char* name;
+  int id;  // 1000000 + address
+  int width;
+  bool writable;
+};
+// The registers of the opened design that have a direct access identifier, in the
+// runtime's order (indexes 1 to its register count).
+std::vector<DesignRegister> designRegisters(void* hap);
+
 using RecordLookup = std::map<int, metadata::ParameterRecord*>;
 
-// The "Direct Register Access" category of a port, one record per register of the
-// design; every record also enters `lookup` under its identifier.
-void addRegisterAccessRecords(metadata::InfoTree& tree, int port, void* hap, RecordLookup& lookup);
+// The "Direct Register Access" category of a port, one record per register; every
+// record also enters `lookup` under its identifier.
+void addRegisterAccessRecords(metadata::InfoTree& tree, int port, const std::vector<DesignRegister>& registers,
+                              RecordLookup& lookup);
 
 // The "Direct DS Access" category of a port: for each entry the chain of its design
 // categories (each created once) and a copy of its design record.

@@ -78,16 +78,10 @@ void FgDsWrapperImpl::buildRegistry() {
   }
 
   if (draEnabled) {
-    void* hap = binding->hapHandle;
-    int n = host::registerCount(hap);
-    if (n > 0) parameterRegistry.reserve(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) {
-      const char* name = host::registerName(hap, i);
-      if (!name) continue;
-      // A register whose address leaves the range has no identifier of its own.
-      const int id = diagnostics::registerAccessId(host::registerAddress(hap, name));
-      if (id != 0) parameterRegistry.addRegisterEntry(std::string("DRA_") + name, id);
-    }
+    registerAccess = diagnostics::designRegisters(binding->hapHandle);
+    parameterRegistry.reserve(registerAccess.size());
+    for (const diagnostics::DesignRegister& reg : registerAccess)
+      parameterRegistry.addRegisterEntry(std::string("DRA_") + reg.name, reg.id);
   }
 
   // Design parameters enabled in the applet's section of the inspection settings,
@@ -130,10 +124,12 @@ void FgDsWrapperImpl::buildParameterInfo() {
       if (metadata::ParameterRecord* r = builder.add(*parameter, entries)) portProperties[index][parameter->id] = r;
     }
     if (draEnabled)
-      diagnostics::addRegisterAccessRecords(*binding->parameterInfo, index, binding->hapHandle, portProperties[index]);
+      diagnostics::addRegisterAccessRecords(*binding->parameterInfo, index, registerAccess, portProperties[index]);
     if (design)
       diagnostics::addDesignAccessRecords(*binding->parameterInfo, index, *design, designAccess, portProperties[index]);
   }
+  // The register list served the registry and the records; it is not kept.
+  std::vector<diagnostics::DesignRegister>().swap(registerAccess);
 }
 
 void FgDsWrapperImpl::postInitialise() {
@@ -156,13 +152,6 @@ bool FgDsWrapperImpl::applyQuietly(PortBase& port, const ParamSpec& parameter, V
   } catch (int) {
     return false;
   }
-}
-
-PortBase* FgDsWrapperImpl::portFor(unsigned portIndex) {
-  int process = 0;
-  if (!parameterRegistry.process(portIndex, &process)) return nullptr;
-  return process >= 0 && static_cast<std::size_t>(process) < ports.size() ? ports[static_cast<std::size_t>(process)].get()
-                                                                          : nullptr;
 }
 
 metadata::ParameterRecord* FgDsWrapperImpl::record(int port, int id) const {

@@ -1,27 +1,39 @@
 #include "registry.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "../instance/errors.h"
 
 namespace orca::params {
 
-bool Registry::process(unsigned port, int* out) const {
-  if (port > 0x7fffffffu) return false;
-  auto it = portMap.find(static_cast<int>(port));
-  if (it == portMap.end()) return false;
-  *out = it->second;
-  return true;
+void Registry::mapPort(int port, int process) {
+  if (port < 0) return;
+  if (static_cast<std::size_t>(port) >= portMap.size()) portMap.resize(static_cast<std::size_t>(port) + 1, -1);
+  portMap[static_cast<std::size_t>(port)] = process;
 }
 
 void Registry::addParameter(const ParamSpec& parameter) {
   names[parameter.name] = parameter.id;
   index.emplace_back(parameter.name);
-  auto at = std::lower_bound(byId.begin(), byId.end(), parameter.id,
-                             [](const std::pair<int, const ParamSpec*>& e, int id) { return e.first < id; });
-  if (at != byId.end() && at->first == parameter.id) at->second = &parameter;
-  else byId.insert(at, {parameter.id, &parameter});
+  insertById(parameter.id, &parameter);
+}
+
+void Registry::insertById(int id, const ParamSpec* parameter) {
+  if (2 * (byIdCount + 1) > byId.size()) {
+    std::vector<std::pair<int, const ParamSpec*>> old;
+    old.swap(byId);
+    byId.assign(old.empty() ? 16 : 2 * old.size(), {0, nullptr});
+    byIdShift = 64;
+    for (std::size_t size = byId.size(); size > 1; size >>= 1) --byIdShift;
+    byIdCount = 0;
+    for (const auto& entry : old)
+      if (entry.second) insertById(entry.first, entry.second);
+  }
+  const std::size_t mask = byId.size() - 1;
+  std::size_t at = slotOf(id, byIdShift);
+  while (byId[at].second && byId[at].first != id) at = (at + 1) & mask;
+  if (!byId[at].second) ++byIdCount;
+  byId[at] = {id, parameter};  // a later declaration of an identifier replaces the earlier one
 }
 
 void Registry::addRegisterEntry(std::string name, int id) {
@@ -48,12 +60,6 @@ int Registry::idByName(const char* name) const {
   if (!name || !*name) return errors::kInvalidParameter;
   auto it = names.find(std::string_view(name));
   return it == names.end() ? errors::kInvalidParameter : it->second;
-}
-
-const ParamSpec* Registry::find(int id) const {
-  auto at = std::lower_bound(byId.begin(), byId.end(), id,
-                             [](const std::pair<int, const ParamSpec*>& e, int key) { return e.first < key; });
-  return at != byId.end() && at->first == id ? at->second : nullptr;
 }
 
 const char* Registry::description(int port, const char* name) const {
