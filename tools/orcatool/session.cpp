@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "../../framework/metadata/parameter_record.h"
@@ -288,9 +289,29 @@ bool Session::list(bool summary) {
   int n = (*library)->Fg_getNrOfParameter(&instance);
   std::printf("  %d parameters\n", n);
   if (summary) return n >= 0;
+  // Every record by identifier and by name, collected once: designs may have many
+  // registers. Design access names have their identifiers only there.
+  std::map<int, const ParameterRecord*> records;
+  std::map<std::string, int> identifiers;
+  struct Walk {
+    static void collect(const ParameterRecord* r, std::map<int, const ParameterRecord*>* out,
+                        std::map<std::string, int>* ids) {
+      if (r->type != metadata::kCategory) {
+        out->emplace(r->id, r);
+        if (r->parameterName) ids->emplace(r->parameterName, r->id);
+        return;
+      }
+      for (int i = 0; i < r->u.c.count; ++i) collect(r->u.c.children[i], out, ids);
+    }
+  };
+  for (int port = 0; port < 4; ++port)
+    for (auto* top = static_cast<const ParameterRecord*>((*library)->Fg_getParameterInfo(&instance, port)); top;
+         top = top->previousTop)
+      Walk::collect(top, &records, &identifiers);
   for (int i = 0; i < n; ++i) {
     const char* pname = (*library)->Fg_getParameterName(&instance, i);
     int id = (*library)->Fg_getParameterId(&instance, i);
+    if (auto named = identifiers.find(show(pname)); id == -2070 && named != identifiers.end()) id = named->second;
     std::string ports;
     for (unsigned port = 0; port < 4; ++port) {
       char probe[4096];
@@ -299,12 +320,13 @@ bool Session::list(bool summary) {
         ports += (ports.empty() ? "" : ",") + std::to_string(port);
     }
     const char* form = "?";
-    if (const auto* r = static_cast<const ParameterRecord*>(recordOf(id))) {
+    auto known = records.find(id);
+    if (const ParameterRecord* r = known == records.end() ? nullptr : known->second) {
       switch (r->type) {
         case metadata::kEnumeration: form = "enum"; break;
         case metadata::kString: form = "string"; break;
         case metadata::kDouble: form = "double"; break;
-        case metadata::kInteger64: form = "uint64"; break;
+        case metadata::kInteger64: case metadata::kDesignInteger64: form = "uint64"; break;
         default: form = "int32";
       }
       std::printf("  %3d %-48s %8d %-6s %-2s ports %s\n", i, show(pname).c_str(), id, form,
