@@ -9,6 +9,7 @@
 
 #include "../framework/params/port.h"
 #include "enumerations.h"
+#include "status.h"
 
 namespace orca::instance {
 class FgDsWrapperImpl;
@@ -64,10 +65,6 @@ struct SimulatorRegisters {
 struct SelectorRegisters {
   RegisterRef period, phase;
 };
-struct StatusRegisters {
-  RegisterRef appletUid, buildTime, temperature, vccInt, vccAux, vccBram, linkWidth, linkSpeed, gen2Capable,
-      partnerGen2Capable, payloadSize, extensionPresent, boardDetection, fpgaDna;
-};
 struct TriggerRegisters {
   RegisterRef pfgClear, selectExternal, pfgEnable, resetMissing, clearQueuePulse, enableQueue, downscaleClear,
       clearDownscale, slaveMode, minimumPeriod, queueStatus, clearOverride, debounce, inputStatus, frontInputStatus,
@@ -94,17 +91,19 @@ struct SimulatorState {
   double currentFrameRate = 10.0;
 };
 
-class AcquisitionPort : public params::PortBase {
+class AcquisitionPort : public StatusPort {
  public:
   AcquisitionPort(instance::FgDsWrapperImpl& owner, unsigned index, const AcquisitionLayout& layout);
 
   const params::EnumList* enumeration(params::EnumKey key) const override;
+  std::uint32_t bufferFillLevel() const override;
+  std::uint32_t bufferOverflow() const override;
+  bool pixelClockForced() const override;
 
   const AcquisitionLayout& layout;
   RegionRegisters region{};
   SimulatorRegisters simulator{};
   SelectorRegisters selector{};
-  StatusRegisters status{};
   TriggerRegisters trigger{};
   PulseGeneratorRegisters pulse[4]{};
   OutputRegisters outputs{};

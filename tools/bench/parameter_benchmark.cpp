@@ -1,6 +1,9 @@
 // What an applet costs: start-up on designs of 1,000 to 100,000 registers with and
 // without direct register access (time per register), and a parameter access against
-// an uncontended lock and unlock of the parameter lock.
+// an uncontended lock and unlock of the parameter lock and against the bare host call
+// it contains: a cached get, a set of FG_TIMEOUT (one host call), a set of FG_WIDTH
+// (four register writes) and a set of Selfcheck's FG_LED_PATTERN (checked against its
+// record, one register write).
 //
 //   parameter_benchmark [--host=instant|regular] [Google Benchmark options]
 //
@@ -43,12 +46,13 @@ void repeated(benchmark::internal::Benchmark* b) {
   b->Repetitions(5)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
 }
 
-// The host library loaded before the applets, and its functions for HostCallAlone.
+// The host library loaded before the applets, and its functions for the bare host calls.
 struct Host {
   std::string kind;
   void* library = nullptr;
   void* (*initHandle)(const char*, void*, void*) = nullptr;
   int (*setParameter)(void*, int, const void*, unsigned, int) = nullptr;
+  int (*idByName)(void*, const char*) = nullptr;
   int (*freeGrabber)(void*) = nullptr;
 };
 Host host;
@@ -58,18 +62,20 @@ AppletLibrary& twinport() {
   return library;
 }
 
-// One Twinport instance on one simulated board for the access benchmarks.
+// One applet instance on one simulated board for the access benchmarks.
 struct Opened {
+  explicit Opened(AppletLibrary& applet) : library(applet) {}
+  AppletLibrary& library;
   SimBoard* board = simBoardCreate();
-  void* instance = twinport()->Std_entry(board, nullptr, 0);
+  void* instance = library->Std_entry(board, nullptr, 0);
   ~Opened() {
-    twinport()->Fg_FreeGrabber(&instance);
+    library->Fg_FreeGrabber(&instance);
     simBoardDestroy(board);
   }
 };
 
 Opened& opened() {
-  static Opened o;
+  static Opened o(twinport());
   return o;
 }
 
@@ -117,23 +123,58 @@ void SetWidth(benchmark::State& state) {
 }
 BENCHMARK(SetWidth)->Apply(repeated);
 
-void HostCallAlone(benchmark::State& state) {
+void SetTestedParameter(benchmark::State& state) {
+  static AppletLibrary selfcheck("Selfcheck");
+  static Opened o(selfcheck);
+  const auto set = selfcheck->Fg_setParameterWithType;
+  std::uint32_t value = 0;
+  for (auto _ : state) {
+    value = (value + 1) & 15;
+    benchmark::DoNotOptimize(set(&o.instance, 400003, &value, 0, 2));
+  }
+}
+BENCHMARK(SetTestedParameter)->Apply(repeated);
+
+// A host handle on an applet's embedded image, without an applet instance.
+struct BareHost {
+  explicit BareHost(const char* applet) : library(applet) {
+    std::uint64_t length = 0;
+    const char* embedded = nullptr;
+    library->Info(0x412, 0, 0, &length, &embedded);
+    hap = hapOpenMemory(embedded, static_cast<std::size_t>(length), 1);
+    handle = host.initHandle((std::string(applet) + ".hap").c_str(), board, hap);
+  }
+  ~BareHost() {
+    host.freeGrabber(handle);
+    hapClose(hap);
+    simBoardDestroy(board);
+  }
   SimBoard* board = simBoardCreate();
-  std::uint64_t length = 0;
-  const char* embedded = nullptr;
-  twinport()->Info(0x412, 0, 0, &length, &embedded);
-  void* hap = hapOpenMemory(embedded, static_cast<std::size_t>(length), 1);
-  void* handle = host.initHandle("Twinport.hap", board, hap);
+  AppletLibrary library;
+  void* hap = nullptr;
+  void* handle = nullptr;
+};
+
+void HostCallAlone(benchmark::State& state) {
+  BareHost bare("Twinport");
   std::uint32_t value = 1000;
   for (auto _ : state) {
     ++value;
-    benchmark::DoNotOptimize(host.setParameter(handle, kTimeout, &value, 1, 2));
+    benchmark::DoNotOptimize(host.setParameter(bare.handle, kTimeout, &value, 1, 2));
   }
-  host.freeGrabber(handle);
-  hapClose(hap);
-  simBoardDestroy(board);
 }
 BENCHMARK(HostCallAlone)->Apply(repeated);
+
+void RegisterWriteAlone(benchmark::State& state) {
+  BareHost bare("Selfcheck");
+  const int id = host.idByName(bare.handle, "Device1_Process1_Parameters_IO_LEDPattern");
+  std::uint32_t value = 0;
+  for (auto _ : state) {
+    value = (value + 1) & 15;
+    benchmark::DoNotOptimize(host.setParameter(bare.handle, id, &value, 0, 2));
+  }
+}
+BENCHMARK(RegisterWriteAlone)->Apply(repeated);
 
 // Twinport's own design description, from its embedded image (header line and padding
 // removed).
@@ -232,7 +273,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\nRatios of this run (host: %s)\n", host.kind.c_str());
     auto lock = nanoseconds.find("LockPair");
     if (lock != nanoseconds.end())
-      for (const char* name : {"GetCachedParameter", "SetTimeout", "SetWidth", "HostCallAlone"}) {
+      for (const char* name :
+           {"GetCachedParameter", "SetTimeout", "SetWidth", "SetTestedParameter", "HostCallAlone", "RegisterWriteAlone"}) {
         auto it = nanoseconds.find(name);
         if (it != nanoseconds.end())
           std::printf("  %-20s %8.1f ns = %5.2f x lock pair (%.1f ns)\n", name, it->second, it->second / lock->second,
@@ -264,8 +306,9 @@ bool loadHost(const std::string& kind) {
   if (!host.library) return false;
   host.initHandle = reinterpret_cast<decltype(host.initHandle)>(os::findSymbol(host.library, "Fg_InitHandle"));
   host.setParameter = reinterpret_cast<decltype(host.setParameter)>(os::findSymbol(host.library, "Fg_setParameterWithType"));
+  host.idByName = reinterpret_cast<decltype(host.idByName)>(os::findSymbol(host.library, "Fg_getParameterIdByName"));
   host.freeGrabber = reinterpret_cast<decltype(host.freeGrabber)>(os::findSymbol(host.library, "Fg_FreeGrabber"));
-  return host.initHandle && host.setParameter && host.freeGrabber;
+  return host.initHandle && host.setParameter && host.idByName && host.freeGrabber;
 }
 
 }  // namespace
