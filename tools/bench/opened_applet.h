@@ -8,8 +8,7 @@
 namespace orca::bench {
 
 struct OpenedApplet {
-  explicit OpenedApplet(const char* applet = "Twinport") : library(applet) {}
-  loader::AppletLibrary library;
+  loader::AppletLibrary library{"Twinport"};
   SimBoard* board = simBoardCreate();
   void* instance = library->Std_entry(board, nullptr, 0);
   ~OpenedApplet() {
