@@ -110,9 +110,9 @@ TEST_F(EventsTest, UnknownNamesAndMasksReportInvalidParameter) {
   EXPECT_EQ(look.mask(nullptr, &error), 0u);
   EXPECT_EQ(error, kInvalid);
 
-  // 1 is the module at index 0; bit 50 is past the last item.
+  // 1 is the module at index 0; bit 51 is past the last item.
   for (std::uint64_t mask :
-       {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{1}, std::uint64_t{1} << 50, ~std::uint64_t{0}}) {
+       {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{1}, std::uint64_t{1} << 51, ~std::uint64_t{0}}) {
     EXPECT_EQ(look.name(mask, &error), "(null)") << mask;
     EXPECT_EQ(error, kInvalid) << mask;
   }
@@ -187,7 +187,7 @@ TEST_F(EditedImageTest, EventWithoutAliasIsKnownByItsDesignName) {
   const std::string extra = "Device1_Process1_Extra_Pulse";
   open(orca::test::installedDescription("Twinport") + "item " + extra + " event\n");
   const std::uint64_t m = mask(extra);
-  EXPECT_EQ(m, std::uint64_t{1} << 50);
+  EXPECT_EQ(m, std::uint64_t{1} << 51) << "after the design's 51 items";
   EXPECT_EQ(instance->lastError(), 0);
   EXPECT_EQ(name(m), extra);
   EXPECT_EQ(aliasesFound(), 40);

@@ -32,6 +32,11 @@ constexpr double kLargestPulseWidth = 34359738.36;
 
 namespace {
 
+// The three simulator rates are computed from the design's registers on every get.
+constexpr const char* kComputedRateNote =
+    "Reading returns the rate the simulator runs at, computed from the design's registers; after a refused set "
+    "this includes the register writes that succeeded before the refusal, which are not undone.";
+
 // The acquisition applets' own rows, after the shared board status group.
 constexpr ParamSpec kOwnParameters[] = {
     param(ORCA_PARAM(FG_WIDTH), Form::Int32).cachedIn(kWidth)
@@ -109,14 +114,17 @@ constexpr ParamSpec kOwnParameters[] = {
     param(ORCA_PARAM(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), Form::Double).cachedIn(kSimPixelFrequency).startsAt(Value::ofDouble(40.0))
         .handledBy(setSimulatorPixelFrequency, getSimulatorPixelFrequency)
         .describedAs("Defines the pixel frequency of the camera simulator.")
+        .notedAs(kComputedRateNote)
         .withInfo(doubleInfo("Pixel Frequency", 0, 4000.0, kEpsilon).withAccess(7).withAttribute(2).withUnit("MHz")),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_LINERATE), Form::Double).cachedIn(kSimLineRate).startsAt(Value::ofDouble(10240.0))
         .handledBy(setSimulatorLineRate, getSimulatorLineRate)
         .describedAs("Defines the line rate of the camera simulator.")
+        .notedAs(kComputedRateNote)
         .withInfo(doubleInfo("Line Rate", 0.1, 10000000.0, kEpsilon).withAccess(7).withAttribute(2).withUnit("Hz")),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_FRAMERATE), Form::Double).cachedIn(kSimFrameRate).startsAt(Value::ofDouble(10.0))
         .handledBy(setSimulatorFrameRate, getSimulatorFrameRate)
         .describedAs("Camera simulator framerate.")
+        .notedAs(kComputedRateNote)
         .withInfo(doubleInfo("Framerate", 0.1, 10000000.0, kEpsilon).withAccess(7).withAttribute(2).withUnit("Hz")),
     param(ORCA_PARAM(FG_CAMERASIMULATOR_TRIGGER_MODE), Form::Int32).cachedIn(kSimTriggerMode)
         .handledBy(setSimulatorTriggerMode, getCached)

@@ -135,6 +135,8 @@ struct ParamSpec {
   std::int16_t arg = 0;    // handler argument: generator, output or module number
   Value initial;           // what the constructor stores in the slot, unless a default overrides it
   const char* description = "";
+  // What the parameter reference adds to the description; never answered to callers.
+  const char* note = nullptr;
   SetHandler set = nullptr;
   GetHandler get = nullptr;
   InfoSpec info;
@@ -146,6 +148,7 @@ struct ParamSpec {
   constexpr ParamSpec startsAt(Value v) const { ParamSpec c = *this; c.initial = v; return c; }
   constexpr ParamSpec withArg(int a) const { ParamSpec c = *this; c.arg = static_cast<std::int16_t>(a); return c; }
   constexpr ParamSpec describedAs(const char* text) const { ParamSpec c = *this; c.description = text; return c; }
+  constexpr ParamSpec notedAs(const char* text) const { ParamSpec c = *this; c.note = text; return c; }
   constexpr ParamSpec handledBy(SetHandler s, GetHandler g) const { ParamSpec c = *this; c.set = s; c.get = g; return c; }
   constexpr ParamSpec readBy(GetHandler g) const { ParamSpec c = *this; c.get = g; return c; }
   constexpr ParamSpec withInfo(const InfoSpec& i) const { ParamSpec c = *this; c.info = i; return c; }

@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,18 +44,65 @@ std::string appletDirectory(const std::string& option, const std::string& applet
   return own;
 }
 
+// The simulated board's host library, beside the tool or where it is installed; empty
+// when there is none.
+std::string hostLibraryPath() {
+  const std::string own = loader::binaryDirectory();
+  for (const std::string& folder : {own, loader::joinPath(own, ORCA_TOOL_SIMBOARD_DIR)}) {
+    std::string path = loader::joinPath(folder, os::hostLibraryName());
+    if (fileExists(path)) return path;
+  }
+  return "";
+}
+
 // A host process has its host library loaded before it opens an applet; the tool does
-// the same with the simulated board's host library, beside it or where it is installed.
+// the same with the simulated board's host library.
 void loadHost() {
   static void* const host = [] {
-    const std::string own = loader::binaryDirectory();
-    for (const std::string& folder : {own, loader::joinPath(own, ORCA_TOOL_SIMBOARD_DIR)}) {
-      std::string path = loader::joinPath(folder, os::hostLibraryName());
-      if (fileExists(path)) return os::loadLibraryGlobally(path.c_str());
-    }
-    return static_cast<void*>(nullptr);
+    const std::string path = hostLibraryPath();
+    return path.empty() ? static_cast<void*>(nullptr) : os::loadLibraryGlobally(path.c_str());
   }();
   static_cast<void>(host);
+}
+
+std::string fileContents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Copies `from` to `to` unless `to` already holds the same bytes: a library the process
+// still has loaded is left alone, and a changed one is replaced by renaming a new copy
+// over it, never rewritten in place.
+void copyIfDifferent(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!fs::is_regular_file(from, error)) throw Failure{0, "cannot copy " + from.string() + ": no such file"};
+  if (fs::exists(to, error) && fs::file_size(to, error) == fs::file_size(from, error) &&
+      fileContents(to) == fileContents(from))
+    return;
+  fs::path fresh = to;
+  fresh += ".new";
+  fs::copy_file(from, fresh, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(fresh, to, error);
+  if (error) throw Failure{0, "cannot copy " + from.string() + " to " + to.string() + ": " + error.message()};
+}
+
+// ./orcatool-inspect with copies of the applet library from `directory` and of the host
+// library, and `settings` as the "inspect.conf" beside them: the applet reads the file
+// beside its own library. Returns the folder; throws Failure when a copy fails.
+std::string inspectFolder(const std::string& applet, const std::string& directory, const std::string& settings) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::current_path() / "orcatool-inspect";
+  const std::string library = os::pluginFileName(applet.c_str());
+  std::vector<std::pair<fs::path, fs::path>> copies = {{fs::path(directory) / library, folder / library},
+                                                       {settings, folder / "inspect.conf"}};
+  const std::string host = hostLibraryPath();
+  if (!host.empty()) copies.emplace_back(host, folder / os::hostLibraryName());
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) throw Failure{0, "cannot create " + folder.string() + ": " + error.message()};
+  for (const auto& [from, to] : copies) copyIfDifferent(from, to);
+  return folder.string();
 }
 
 // Command-line words joined with blanks, split into commands at ';'.
@@ -112,6 +161,7 @@ struct Options {
   int flags = 0;
   bool trace = false;
   std::string script;
+  std::string inspect;
   std::vector<std::string> environment;
   std::vector<std::string> words;
   std::string outputFile;
@@ -165,7 +215,9 @@ int open(const Options& o, const Output& output) {
       std::size_t eq = pair.find('=');
       os::setEnvironment(pair.substr(0, eq).c_str(), pair.substr(eq + 1).c_str());
     }
-    Session session(o.applet, appletDirectory(o.appletDir, o.applet), output);
+    std::string directory = appletDirectory(o.appletDir, o.applet);
+    if (!o.inspect.empty()) directory = inspectFolder(o.applet, directory, o.inspect);
+    Session session(o.applet, directory, output);
     session.setTrace(o.trace);
     session.open(o.flags);
     for (const std::string& command : splitCommands(o.words)) {
@@ -246,6 +298,10 @@ int runTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       ->check([](const std::string& pair) { return pair.find('=') == std::string::npos ? "NAME=VALUE expected" : ""; });
   openCommand->add_flag("--trace", o.trace, "prints the register and host accesses of every command");
   openCommand->add_option("--script", o.script, "reads commands from FILE, one per line ('-': standard input)");
+  openCommand->add_option("--inspect", o.inspect, "runs a copy of the applet in ./orcatool-inspect with FILE as its "
+                                                  "inspect.conf (design access by name)")
+      ->check(CLI::ExistingFile)
+      ->option_text("FILE");
   openCommand->add_option("commands", o.words, "commands (listed below)");
   CLI::App* docCommand = app.add_subcommand("doc", "writes the applet's parameter reference (Markdown)");
   docCommand->add_option("applet", o.applet, "Twinport, Widelane or Selfcheck")->required();

@@ -5,11 +5,13 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../../tests/support/environment.h"
 #include "cli.h"
 #include "session.h"
 #include "text.h"
@@ -274,6 +276,91 @@ TEST(OrcatoolJson, InfoAnswersWithoutAnInstance) {
     }
   }
   EXPECT_EQ(items.size(), 34u);
+}
+
+// The tool sets --env switches in its own process; each test restores them.
+struct DirectAccessSwitches {
+  orca::test::ScopedEnvironment registers{"ORCA_ENABLE_DRA", nullptr};
+  orca::test::ScopedEnvironment design{"ORCA_ENABLE_DDSA", nullptr};
+};
+
+TEST(OrcatoolDirectAccess, ListShowsTheRegisterEntriesAndGetReadsThem) {
+  DirectAccessSwitches switches;
+  ToolRun text = tool({"open", "Twinport", "--env", "ORCA_ENABLE_DRA=1", "list"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find(" DRA_Device1_Process0_Buffer_0_XROI_ROIRange_to "), std::string::npos) << text.out;
+
+  ToolRun r = tool({"open", "Twinport", "--json", "--env", "ORCA_ENABLE_DRA=1",
+                    "list; get DRA_Device1_Process0_Buffer_0_XROI_ROIRange_to; tree 0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<Json> d = r.documents();
+  ASSERT_EQ(d.size(), 3u);
+  const Json& parameters = d[0]["parameters"];
+  ASSERT_GT(d[0]["count"].get<int>(), 116);
+  EXPECT_EQ(parameters.size(), d[0]["count"].get<std::size_t>());
+  // Ordinary entries first, then one "DRA_" entry per register, each with its record.
+  EXPECT_EQ(parameters[115]["name"], "FG_TRIGGEROUT_SELECT_FRONT_GPO_1");
+  for (std::size_t i = 116; i < parameters.size(); ++i) {
+    const Json& p = parameters[i];
+    EXPECT_EQ(keys(p), (Keys{"index", "name", "id", "form", "access", "ports"}));
+    EXPECT_EQ(p["name"].get<std::string>().rfind("DRA_", 0), 0u) << p;
+    EXPECT_GE(p["id"].get<int>(), 1000000) << p;
+    EXPECT_FALSE(p["access"].is_null()) << p;
+  }
+  EXPECT_EQ(d[1]["id"].get<int>() / 1000000, 1);
+  EXPECT_EQ(d[1]["form"], "int32");
+  bool registerCategory = false;
+  for (const Json& c : d[2]["categories"]) registerCategory |= c["category"] == "Direct Register Access";
+  EXPECT_TRUE(registerCategory);
+}
+
+// A design parameter switched on by name in the inspect.conf beside a copy of the
+// applet: its identifier comes from the parameter information, and only the applet's
+// own section counts.
+TEST(OrcatoolDirectAccess, InspectFileSwitchesOnDesignParametersByName) {
+  DirectAccessSwitches switches;
+  orca::test::ScratchDirectory scratch("orcatool_inspect");
+  orca::test::writeFile("inspect.conf",
+                        "# design access for the tool\n"
+                        "[Twinport]\n"
+                        "Device1_Process0_Statistics_FrameCount = yes # a comment\n"
+                        "Device1_Process0_Statistics_ByteCount = on\n"
+                        "Device1_Process0_Statistics_Mode = 1\n");
+  ToolRun r = tool({"open", "Twinport", "--json", "--inspect", "inspect.conf",
+                    "list; get DDSA_Device1_Process0_Statistics_FrameCount; "
+                    "get DDSA_Device1_Process0_Statistics_ByteCount; set DDSA_Device1_Process0_Statistics_Mode 1; "
+                    "get DDSA_Device1_Process0_Statistics_Mode"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(orca::test::fileExists(scratch.file("orcatool-inspect/inspect.conf")));
+  std::vector<Json> d = r.documents();
+  ASSERT_EQ(d.size(), 5u);
+  ASSERT_EQ(d[0]["count"], 119);
+  std::map<std::string, Json> listed;
+  for (int i = 116; i < 119; ++i) listed[d[0]["parameters"][i]["name"]] = d[0]["parameters"][i];
+  const Json& frameCount = listed["DDSA_Device1_Process0_Statistics_FrameCount"];
+  EXPECT_GT(frameCount["id"].get<int>(), 2000000) << frameCount;
+  EXPECT_EQ(frameCount["form"], "int32");
+  EXPECT_EQ(frameCount["access"], "read-only");
+  EXPECT_EQ(listed["DDSA_Device1_Process0_Statistics_ByteCount"]["form"], "uint64");
+
+  EXPECT_EQ(d[1]["id"], frameCount["id"]);
+  EXPECT_EQ(d[1]["value"], 0);
+  EXPECT_EQ(d[2]["form"], "uint64");
+  EXPECT_EQ(d[3]["id"], listed["DDSA_Device1_Process0_Statistics_Mode"]["id"]);
+  EXPECT_EQ(d[4]["value"], 1);
+  EXPECT_EQ(d[4]["symbol"], "STATISTICS_ON");
+
+  // The same line in another applet's section switches nothing on.
+  orca::test::writeFile("inspect.conf", "[Widelane]\nDevice1_Process0_Statistics_FrameCount = yes\n");
+  ToolRun other = tool({"open", "Twinport", "--json", "--inspect", "inspect.conf",
+                        "list; get DDSA_Device1_Process0_Statistics_FrameCount"});
+  EXPECT_EQ(other.status, 1);
+  d = other.documents();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0]["count"], 116);
+  EXPECT_EQ(d[1]["error"]["code"], -2070);
+
+  EXPECT_EQ(tool({"open", "Twinport", "--inspect", "no-such.conf", "list"}).status, 2);
 }
 
 // The committed references are what the tool writes now: a changed declaration, such

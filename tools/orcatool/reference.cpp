@@ -199,6 +199,7 @@ class Writer {
     out << (description.empty() ? "No description." : prose(description)) << "\n\n";
 
     const params::ParamSpec* spec = session.declaration(id);
+    if (spec && spec->note) out << "Note: " << prose(spec->note) << "\n\n";
     std::string access = listed["access"].is_null() ? "unknown" : listed["access"].get<std::string>();
     if (spec && spec->hostAnswered) access += ", answered by the host";
 

@@ -289,6 +289,7 @@ void Session::close() {
   board = nullptr;
   declarations.clear();
   records.clear();
+  recordIdentifiers.clear();
   recordsIndexed = false;
 }
 
@@ -338,27 +339,40 @@ const params::ParamSpec* Session::declaration(int id) const {
   return it == declarations.end() ? nullptr : it->second;
 }
 
-const ParameterRecord* Session::record(unsigned port, int id) {
+// One walk of every port's tree, however many records there are (a design may have
+// 100,000 registers).
+void Session::indexRecords() {
   requireInstance();
-  if (!recordsIndexed) {
-    struct Walk {
-      static void add(std::map<std::pair<unsigned, int>, const ParameterRecord*>& index, unsigned port,
-                      const ParameterRecord* r) {
-        if (r->type != metadata::kCategory) {
-          index.emplace(std::make_pair(port, r->id), r);
-          return;
-        }
-        for (int i = 0; i < r->u.c.count; ++i) add(index, port, r->u.c.children[i]);
+  if (recordsIndexed) return;
+  struct Walk {
+    Session& s;
+    unsigned port;
+    void add(const ParameterRecord* r) {
+      if (r->type != metadata::kCategory) {
+        s.records.emplace(std::make_pair(port, r->id), r);
+        if (r->parameterName) s.recordIdentifiers.emplace(r->parameterName, r->id);
+        return;
       }
-    };
-    for (unsigned p = 0; p < 4; ++p)
-      for (auto* top = static_cast<const ParameterRecord*>((*library)->Fg_getParameterInfo(ref(), static_cast<int>(p)));
-           top; top = top->previousTop)
-        Walk::add(records, p, top);
-    recordsIndexed = true;
-  }
+      for (int i = 0; i < r->u.c.count; ++i) add(r->u.c.children[i]);
+    }
+  };
+  for (unsigned p = 0; p < 4; ++p)
+    for (auto* top = static_cast<const ParameterRecord*>((*library)->Fg_getParameterInfo(ref(), static_cast<int>(p)));
+         top; top = top->previousTop)
+      Walk{*this, p}.add(top);
+  recordsIndexed = true;
+}
+
+const ParameterRecord* Session::record(unsigned port, int id) {
+  indexRecords();
   auto it = records.find({port, id});
   return it == records.end() ? nullptr : it->second;
+}
+
+int Session::recordIdentifier(const std::string& parameterName) {
+  indexRecords();
+  auto it = recordIdentifiers.find(parameterName);
+  return it == recordIdentifiers.end() ? errors::kInvalidParameter : it->second;
 }
 
 int Session::constant(const std::string& constantName) const {
@@ -392,6 +406,7 @@ Session::Target Session::resolve(const std::string& what) {
     if (t.name.empty()) t.name = base;
   } else {
     t.id = (*library)->Fg_getParameterIdByName(ref(), base.c_str());
+    if (t.id == errors::kInvalidParameter) t.id = recordIdentifier(base);
     if (t.id == errors::kInvalidParameter)
       throw Failure{errors::kInvalidParameter, loader::errorText(errors::kInvalidParameter)};
   }
@@ -496,6 +511,7 @@ Json Session::list() {
     const char* pname = (*library)->Fg_getParameterName(ref(), i);
     std::string parameterName = pname ? pname : "";
     int id = (*library)->Fg_getParameterId(ref(), i);
+    if (id == errors::kInvalidParameter) id = recordIdentifier(parameterName);
     Json form = formName(formOf(id, ""));
     Json access = nullptr;
     if (const params::ParamSpec* spec = declaration(id)) {

@@ -82,6 +82,9 @@ class Session {
   const params::ParamSpec* declaration(int id) const;
   // The information record of (port, identifier), null when there is none.
   const metadata::ParameterRecord* record(unsigned port, int id);
+  // The identifier of the record with this parameter name on any port, -2070 when there
+  // is none: design access names have their identifiers only there.
+  int recordIdentifier(const std::string& parameterName);
   // The value of a named constant (Info item 4352), -2070 when unknown.
   int constant(const std::string& constantName) const;
   // How many of the 31 exports the library offers, and the names of the missing ones.
@@ -111,6 +114,7 @@ class Session {
   std::vector<unsigned> portsOf(const std::string& parameterName);
   loader::Ref ref() { return &instance; }
   void requireInstance() const;
+  void indexRecords();
   void printTrace(std::ostream& out, int from) const;
 
   Json runList(const Words& a);
@@ -134,9 +138,11 @@ class Session {
   SimBoard* board = nullptr;
   void* instance = nullptr;
   bool trace = false;
-  // Built on first use: declarations by identifier, records by (port, identifier).
+  // Built on first use: declarations by identifier, records by (port, identifier) and
+  // record identifiers by parameter name, from one walk of every port's tree.
   mutable std::map<int, const params::ParamSpec*> declarations;
   std::map<std::pair<unsigned, int>, const metadata::ParameterRecord*> records;
+  std::map<std::string, int> recordIdentifiers;
   bool recordsIndexed = false;
 };
 
