@@ -1,13 +1,13 @@
-# Header-only libraries from Debian's packages: nlohmann-json3-dev (JSON) and
-# libcli11-dev (command-line parsing). The cross build must not search the build
-# machine's /usr/include as a whole, so each library's header folder is copied into
-# the build tree and every configuration uses it from there.
+# Header-only libraries from Debian's packages: nlohmann-json3-dev (JSON),
+# libcli11-dev (command-line parsing) and libstb-dev (PNG files). The cross build must
+# not search the build machine's /usr/include as a whole, so each library's header
+# folder is copied into the build tree and every configuration uses it from there.
 set(ORCA_THIRD_PARTY_INCLUDE ${CMAKE_BINARY_DIR}/third_party/include)
-foreach(header nlohmann/json.hpp CLI/CLI.hpp)
+foreach(header nlohmann/json.hpp CLI/CLI.hpp stb/stb_image_write.h)
   string(MAKE_C_IDENTIFIER ${header} key)
   find_path(ORCA_${key}_ROOT ${header} NO_CMAKE_FIND_ROOT_PATH)
   if(NOT ORCA_${key}_ROOT)
-    message(FATAL_ERROR "${header} not found: install nlohmann-json3-dev and libcli11-dev (scripts/setup-debian.sh)")
+    message(FATAL_ERROR "${header} not found: install nlohmann-json3-dev, libcli11-dev and libstb-dev (scripts/setup-debian.sh)")
   endif()
   get_filename_component(folder ${header} DIRECTORY)
   file(COPY ${ORCA_${key}_ROOT}/${folder} DESTINATION ${ORCA_THIRD_PARTY_INCLUDE})

@@ -22,6 +22,12 @@ const char* errorText(int code) {
     case -2130: return "not provided by this applet";
     case -2140: return "trigger mode is not the software mode";
     case -2141: return "trigger is not active";
+    case -3006: return "picture not in the frame memory: not delivered yet, or overwritten";
+    case -3007: return "frame larger than the frame memory's frames or the buffer";
+    case -3008: return "pixel format not produced by the simulated board (it sends FG_GRAY, FG_RAW and FG_GRAY16)";
+    case -3009: return "frame memory in use by an acquisition, or the DMA channel runs";
+    case -3010: return "argument out of range";
+    case -4008: return "no picture within the timeout";
     case -5000: return "configuration file could not be loaded";
     case -5001: return "configuration file could not be written";
     case -6000: return "value out of range";

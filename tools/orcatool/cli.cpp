@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "os.h"
+#include "device.h"
 #include "reference.h"
 #include "session.h"
 
@@ -57,12 +58,12 @@ std::string hostLibraryPath() {
 
 // A host process has its host library loaded before it opens an applet; the tool does
 // the same with the simulated board's host library.
-void loadHost() {
+void* loadHost() {
   static void* const host = [] {
     const std::string path = hostLibraryPath();
     return path.empty() ? static_cast<void*>(nullptr) : os::loadLibraryGlobally(path.c_str());
   }();
-  static_cast<void>(host);
+  return host;
 }
 
 std::string fileContents(const std::filesystem::path& path) {
@@ -306,6 +307,42 @@ int runTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   CLI::App* docCommand = app.add_subcommand("doc", "writes the applet's parameter reference (Markdown)");
   docCommand->add_option("applet", o.applet, "Twinport, Widelane or Selfcheck")->required();
   docCommand->add_option("--output,-o", o.outputFile, "file to write instead of standard output");
+  AcquireOptions acquireOptions;
+  CLI::App* acquireCommand =
+      app.add_subcommand("acquire", "acquires frames on the simulated board, saves them as images, shows the rate");
+  acquireCommand->add_option("applet", acquireOptions.applet, "Twinport, Widelane or Selfcheck")->required();
+  acquireCommand->add_option("--frames,-n", acquireOptions.frames, "frames to acquire (default 1)")
+      ->check(CLI::Range(1LL, 1000000LL));
+  acquireCommand->add_option("--save", acquireOptions.folder, "folder for the image files (made when missing)")
+      ->option_text("DIR");
+  acquireCommand->add_option("--format", acquireOptions.fileFormat, "image files: png (default) or pgm")
+      ->check(CLI::IsMember({"png", "pgm"}));
+  acquireCommand->add_option("--dma", acquireOptions.dma, "DMA channel, also the port that --set addresses (default 0)");
+  acquireCommand->add_option("--set", acquireOptions.settings, "parameter NAME=VALUE set before acquiring (repeatable)")
+      ->allow_extra_args(false)
+      ->check([](const std::string& pair) { return pair.find('=') == std::string::npos ? "NAME=VALUE expected" : ""; });
+  acquireCommand->add_flag("--camera", acquireOptions.camera, "leaves the camera simulator off (no camera is connected)");
+  acquireCommand->add_option("--timeout", acquireOptions.timeout, "seconds of simulated time to wait for a frame "
+                                                                  "(default 10)")
+      ->check(CLI::Range(0, 1000000));
+  SelftestOptions selftestOptions;
+  CLI::App* selftestCommand = app.add_subcommand(
+      "selftest", "runs the board test sequence through Selfcheck: pass or fail per test, exit 1 when one fails");
+  selftestCommand->add_option("--faulty-ram", selftestOptions.faultyRam, "preset fault: RAM MODULE (0 to 3) with "
+                                                                          "ERRORS wrong pixels per image (default 1)")
+      ->option_text("MODULE[:ERRORS]")
+      ->allow_extra_args(false);
+  selftestCommand->add_option("--broken-gpi", selftestOptions.brokenGpi, "preset fault: GPI LINE (0 to 7) reads 0")
+      ->check(CLI::Range(0u, 7u))
+      ->allow_extra_args(false);
+  selftestCommand->add_option("--broken-front-gpi", selftestOptions.brokenFrontGpi,
+                              "preset fault: front GPI LINE (0 or 1) reads 0")
+      ->check(CLI::Range(0u, 1u))
+      ->allow_extra_args(false);
+  selftestCommand->add_option("--preset", selftestOptions.presets, "preset reading REGISTER=VALUE of the board, such "
+                                                                    "as Device1_Process0_BoardStatus_FpgaTemperature=97")
+      ->allow_extra_args(false)
+      ->check([](const std::string& pair) { return pair.find('=') == std::string::npos ? "NAME=VALUE expected" : ""; });
   CLI::App* helpCommand = app.add_subcommand("help", "lists the commands; \"help COMMAND\" explains one");
   helpCommand->add_option("command", o.topic, "a command of orcatool or of open");
   // Set after the subcommands, which would inherit it; only open has these commands.
@@ -319,8 +356,8 @@ int runTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     return code == 0 ? 0 : 2;
   }
   Output output{&out, &err, o.json};
-  if (o.json && !(*infoCommand || *openCommand)) {
-    err << "orcatool: --json applies to info and open\n";
+  if (o.json && !(*infoCommand || *openCommand || *acquireCommand || *selftestCommand)) {
+    err << "orcatool: --json applies to info, open, acquire and selftest\n";
     return 2;
   }
   if (*helpCommand || app.get_subcommands().empty()) {
@@ -328,7 +365,7 @@ int runTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       out << app.get_formatter()->make_help(&app, "orcatool", CLI::AppFormatMode::Normal);
       return app.get_subcommands().empty() ? 2 : 0;
     }
-    for (CLI::App* sub : {demoCommand, infoCommand, openCommand, docCommand, helpCommand})
+    for (CLI::App* sub : {demoCommand, infoCommand, openCommand, docCommand, acquireCommand, selftestCommand, helpCommand})
       if (sub->get_name() == o.topic) {
         out << app.get_formatter()->make_help(sub, "orcatool " + o.topic, CLI::AppFormatMode::Normal);
         return 0;
@@ -341,7 +378,15 @@ int runTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     err << "orcatool: help: no command " << o.topic << "\n";
     return 2;
   }
-  loadHost();
+  void* host = loadHost();
+  if (*acquireCommand) {
+    acquireOptions.appletDirectory = appletDirectory(o.appletDir, acquireOptions.applet);
+    return acquire(acquireOptions, output, host);
+  }
+  if (*selftestCommand) {
+    selftestOptions.appletDirectory = appletDirectory(o.appletDir, "Selfcheck");
+    return selftest(selftestOptions, output, host);
+  }
   if (*demoCommand) return demo(o, output);
   if (*infoCommand) return info(o, output);
   if (*docCommand) return doc(o, output);

@@ -15,39 +15,15 @@
 #include "cli.h"
 #include "session.h"
 #include "text.h"
+#include "tool_run.h"
 
 namespace {
 
 using orca::tool::Json;
+using orca::test::tool;
+using orca::test::ToolRun;
 using orca::tool::runTool;
 using orca::tool::Session;
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-
-  // One JSON document per line of the output; a line that is no JSON fails the test.
-  std::vector<Json> documents() const {
-    std::vector<Json> list;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-      Json document = Json::parse(line, nullptr, false);
-      EXPECT_FALSE(document.is_discarded()) << "not JSON: " << line;
-      list.push_back(document);
-    }
-    return list;
-  }
-};
-
-ToolRun tool(std::initializer_list<const char*> arguments) {
-  std::vector<const char*> argv{"orcatool"};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::ostringstream out, err;
-  int status = runTool(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
 
 std::vector<std::string> keys(const Json& object) {
   std::vector<std::string> names;

@@ -676,10 +676,10 @@ Json Session::runList(const Words&) { return list(); }
 
 Json Session::runGet(const Words& a) { return get(a[0], portArgument(a, 1)); }
 
-Json Session::runSet(const Words& a) {
-  Target t = resolve(a[0]);
-  unsigned port = portArgument(a, 2);
-  const std::string& value = a[1];
+Json Session::runSet(const Words& a) { return set(a[0], a[1], portArgument(a, 2)); }
+
+Json Session::set(const std::string& what, const std::string& value, unsigned port) {
+  Target t = resolve(what);
   unsigned char buffer[kBufferSize] = {};
   int type = errors::kTypeUInt32;
   if (t.form == Form::Double) {

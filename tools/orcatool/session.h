@@ -74,7 +74,14 @@ class Session {
   Json tree(unsigned port);
   Json events();
 
+  // Sets a parameter from its text form (a number or a constant's name).
+  Json set(const std::string& what, const std::string& value, unsigned port);
+
   const std::string& applet() const { return name; }
+  // The applet's exports and the instance reference they take, the board it runs on.
+  const loader::AppletExports& exports() const { return **library; }
+  loader::Ref instanceRef() { return &instance; }
+  SimBoard* simulatedBoard() const { return board; }
   // The declarations the applet was built from, read through its instance: the tool is
   // built from the same sources as the applets it ships with.
   const instance::AppletDefinition& definition() const;
