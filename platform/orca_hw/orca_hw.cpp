@@ -25,6 +25,7 @@ struct Register {
   std::string name;
   int width = 32;
   bool writable = true;
+  int kind = SIM_KIND_INTEGER;  // what its initial value is
 };
 
 struct Fault {
@@ -261,10 +262,12 @@ int simBoardBindDesign(SimBoard* board, void* hap) {
     const char* name = hapRegisterName(hap, i);
     if (!name) continue;
     int address = hapRegisterAddress(hap, name);
-    Register r{name, hapRegisterWidth(hap, address), hapRegisterWritable(hap, address) != 0};
+    Register r{name, hapRegisterWidth(hap, address), hapRegisterWritable(hap, address) != 0, SIM_KIND_INTEGER};
     Slot slot;
     HapValue init{};
     if (hapRegisterInit(hap, address, &init)) {
+      if (init.kind == 2) r.kind = SIM_KIND_REAL;
+      if (init.kind == 3) r.kind = SIM_KIND_TEXT;
       if (init.kind == 1) slot.bits = init.integer;
       if (init.kind == 2) std::memcpy(&slot.bits, &init.real, sizeof slot.bits);
       if (init.kind == 3 && init.text) slot.text = init.text;
@@ -303,6 +306,13 @@ int simBoardAddress(SimBoard* board, const char* name) {
   std::lock_guard<std::mutex> lock(board->mutex);
   auto it = board->addresses.find(name);
   return it == board->addresses.end() ? -1 : it->second;
+}
+
+int simRegisterKind(SimBoard* board, const char* name) {
+  if (!alive(board) || !name) return SIM_ERR_BAD_BOARD;
+  std::lock_guard<std::mutex> lock(board->mutex);
+  auto it = board->addresses.find(name);
+  return it == board->addresses.end() ? SIM_ERR_NO_REGISTER : board->registers[it->second].kind;
 }
 
 int simPresetInteger(SimBoard* board, const char* name, std::uint64_t value) {

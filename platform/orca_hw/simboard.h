@@ -73,6 +73,10 @@ ORCA_HW_API SimBoard* simBoardCreate(void);
 ORCA_HW_API void simBoardDestroy(SimBoard* board);
 ORCA_HW_API int simBoardBindDesign(SimBoard* board, void* hap);
 ORCA_HW_API int simBoardAddress(SimBoard* board, const char* registerName);  // -1 unknown
+// What a register holds, as its initial value in the design says: SIM_KIND_INTEGER (also
+// for registers without one), SIM_KIND_REAL or SIM_KIND_TEXT; SIM_ERR_NO_REGISTER.
+enum { SIM_KIND_INTEGER = 1, SIM_KIND_REAL = 2, SIM_KIND_TEXT = 3 };
+ORCA_HW_API int simRegisterKind(SimBoard* board, const char* registerName);
 
 // What a register (or design parameter) reads. 0 on success, SIM_ERR_NO_REGISTER when
 // the board knows no such name; presets before binding always succeed.

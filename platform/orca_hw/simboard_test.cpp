@@ -69,6 +69,18 @@ TEST_F(SimBoardTest, PresetsMadeBeforeBindingSurviveIt) {
   EXPECT_STREQ(text, "renamed");
 }
 
+// Tools preset a reading by name and need to know whether it holds a number or a text.
+TEST_F(SimBoardTest, KnowsTheKindOfEachRegisterFromItsInitialValue) {
+  EXPECT_EQ(simRegisterKind(board.get(), "Store_A"), SIM_ERR_NO_REGISTER);  // not bound yet
+  ASSERT_EQ(simBoardBindDesign(board.get(), hap), 0);
+  EXPECT_EQ(simRegisterKind(board.get(), "Store_A"), SIM_KIND_INTEGER);
+  EXPECT_EQ(simRegisterKind(board.get(), "Store_B"), SIM_KIND_INTEGER);  // no initial value
+  EXPECT_EQ(simRegisterKind(board.get(), "Store_Temperature"), SIM_KIND_REAL);
+  EXPECT_EQ(simRegisterKind(board.get(), "Store_Name"), SIM_KIND_TEXT);
+  EXPECT_EQ(simRegisterKind(board.get(), "Store_Missing"), SIM_ERR_NO_REGISTER);
+  EXPECT_EQ(simRegisterKind(nullptr, "Store_A"), SIM_ERR_BAD_BOARD);
+}
+
 TEST_F(SimBoardTest, InjectedFaultsHitOnlyTheirAccesses) {
   ASSERT_EQ(simBoardBindDesign(board.get(), hap), 0);
   std::uint32_t v = 1;

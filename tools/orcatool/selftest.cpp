@@ -294,10 +294,14 @@ void presetFaults(const SelftestOptions& o, SimBoard* board) {
     const std::string name = preset.substr(0, eq), text = preset.substr(eq + 1);
     long long integer = 0;
     double real = 0;
-    if (simBoardAddress(board, name.c_str()) < 0) throw Failure{0, "--preset: the design has no register " + name};
-    if (parseInteger(text, &integer)) simPresetInteger(board, name.c_str(), static_cast<std::uint64_t>(integer));
-    else if (parseDouble(text, &real)) simPresetReal(board, name.c_str(), real);
-    else throw Failure{0, "--preset " + preset + ": a number expected"};
+    // The register's kind decides how the number is stored: 97 is 97.0 in a temperature.
+    const int kind = simRegisterKind(board, name.c_str());
+    if (kind < 0) throw Failure{0, "--preset: the design has no register " + name};
+    if (kind == SIM_KIND_TEXT) simPresetText(board, name.c_str(), text.c_str());
+    else if (kind == SIM_KIND_REAL && parseDouble(text, &real)) simPresetReal(board, name.c_str(), real);
+    else if (kind == SIM_KIND_INTEGER && parseInteger(text, &integer))
+      simPresetInteger(board, name.c_str(), static_cast<std::uint64_t>(integer));
+    else throw Failure{0, "--preset " + preset + ": " + (kind == SIM_KIND_REAL ? "a number" : "an integer") + " expected"};
   }
 }
 
