@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "device.h"
 #include "frames.h"
@@ -41,10 +43,15 @@ int acquire(const AcquireOptions& o, const Output& output, void* host) {
     // The board has no cameras: the simulator stands in, unless asked not to.
     const bool simulator =
         session.exports().Fg_getParameterIdByName(session.instanceRef(), "FG_CAMERASIMULATOR_ENABLE") > 0;
-    if (simulator && !o.camera) session.set("FG_CAMERASIMULATOR_ENABLE", "1", o.dma);
-    for (const std::string& setting : o.settings) {
+    std::vector<std::string> settings = o.settings;
+    if (simulator && !o.camera) settings.insert(settings.begin(), "FG_CAMERASIMULATOR_ENABLE=1");
+    for (const std::string& setting : settings) {
       std::size_t eq = setting.find('=');
-      session.set(setting.substr(0, eq), setting.substr(eq + 1), o.dma);
+      try {
+        session.set(setting.substr(0, eq), setting.substr(eq + 1), o.dma);
+      } catch (const Failure& failure) {
+        throw Failure{failure.code, "set " + setting + " on port " + std::to_string(o.dma) + ": " + failure.message};
+      }
     }
     if (!o.folder.empty()) {
       std::error_code error;

@@ -37,7 +37,7 @@ TEST(OrcatoolHelp, ListsEveryCommandOnALineOfItsOwn) {
   for (const char* form : {"--help", "help"}) {
     ToolRun r = tool({form});
     EXPECT_EQ(r.status, 0) << form;
-    for (const char* command : {"demo", "info", "open", "doc", "help"})
+    for (const char* command : {"demo", "info", "open", "doc", "acquire", "selftest", "help"})
       EXPECT_NE(r.out.find("\n  " + std::string(command) + " "), std::string::npos) << form << ": " << command;
     for (const Session::Command& c : Session::commands())
       EXPECT_NE(r.out.find("\n  " + std::string(c.usage) + " "), std::string::npos) << form << ": " << c.usage;
