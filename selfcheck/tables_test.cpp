@@ -249,6 +249,14 @@ TEST_F(SelfcheckTables, DescriptionDocument) {
     EXPECT_NE(xml.find(std::string("<pFeature>") + category + "</pFeature>"), std::string::npos) << category;
 }
 
+// The whole document, compared with the reviewed copy: the categories newest first,
+// each feature's register and node, the category tree last. A difference leaves the
+// new document beside the test for a diff.
+TEST_F(SelfcheckTables, DescriptionDocumentMatchesTheGoldenFile) {
+  EXPECT_TRUE(matchesGoldenFile(xmlDocument(*instance, 0), std::string(ORCA_SELFCHECK_TESTDATA) + "/Selfcheck_port0.xml",
+                                "Selfcheck_port0.actual.xml"));
+}
+
 // The two public event names next to the design's own.
 TEST_F(SelfcheckTables, EventAliases) {
   const AppletExports& x = instance->exports();
