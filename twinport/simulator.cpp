@@ -363,7 +363,6 @@ void setSimulatorSelectMode(PortBase& port, const ParamSpec&, Value value) {
   requireListed(kSpeedModeList, value);
   const std::uint32_t m = value.u32;
   storeAndWrite(p, kSimSelectMode, value, [&] {
-    for (int i = 0; i < 5; ++i) p.setRecordAccess(kSpeedParameters[i], kSpeedAccess[m][i]);
     p.write(p.simulator.pixelClockMode, m == kPixelFrequencyMode ? 0 : 1);
     writeLineGeometry(p, p.sim.width, p.u32(kSimLineGap));
     writeFrameGeometry(p, p.u32(kSimHeight), p.u32(kSimFrameGap));
@@ -371,6 +370,8 @@ void setSimulatorSelectMode(PortBase& port, const ParamSpec&, Value value) {
     if (m == kPixelFrequencyMode) applyPixelFrequency(p, p.f64(kSimPixelFrequency));
     else if (m == kLineRateMode) applyLineRate(p, std::min(p.f64(kSimLineRate), rate(p) / widestLine(p)));
     else applyFrameRate(p, p.sim.currentFrameRate);
+    // The records offer the new mode's speed parameters once the mode is in effect.
+    for (int i = 0; i < 5; ++i) p.setRecordAccess(kSpeedParameters[i], kSpeedAccess[m][i]);
     publishWidthLimit(p);
     publishLineGapLimit(p);
     publishHeightLimit(p);

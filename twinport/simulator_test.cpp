@@ -133,6 +133,23 @@ TEST_F(SimulatorTest, RefusedRegisterWriteRestoresTheCachedValueAndKeepsEarlierW
   EXPECT_DOUBLE_EQ(instance->getDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 3999.9999999999995);
 }
 
+// The records offer the speed parameters of the mode in effect: a mode change that
+// fails, even at its first write, leaves the previous mode's access flags.
+TEST_F(SimulatorTest, FailedSelectModeKeepsTheAccessFlagsOfTheModeInEffect) {
+  const int speed[] = {FG_CAMERASIMULATOR_LINE_GAP, FG_CAMERASIMULATOR_FRAME_GAP, FG_CAMERASIMULATOR_PIXEL_FREQUENCY,
+                       FG_CAMERASIMULATOR_LINERATE, FG_CAMERASIMULATOR_FRAMERATE};
+  auto flags = [&] {
+    std::vector<std::int32_t> out;
+    for (int id : speed) out.push_back(orca::test::field<std::int32_t>(orca::test::findRecord(*instance, 0, id), 24));
+    return out;
+  };
+  const std::vector<std::int32_t> frameRateMode = flags();
+  board.failWrites(simRegister(0, "ControlPixelClock_Mode"), -79);
+  EXPECT_EQ(instance->set(FG_CAMERASIMULATOR_SELECT_MODE, 0), -79);
+  EXPECT_EQ(instance->getInt(FG_CAMERASIMULATOR_SELECT_MODE), 2u);
+  EXPECT_EQ(flags(), frameRateMode);
+}
+
 TEST_F(SimulatorTest, WidthAndLineGapAreRoundedToThirtyTwoPixels) {
   selectMode(0);
   ASSERT_EQ(instance->set(FG_CAMERASIMULATOR_WIDTH, 1000), 0);
