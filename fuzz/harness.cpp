@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -27,43 +26,6 @@ test::AppletLibrary& library(const AppletRow& applet) {
   auto& slot = loaded[applet.name];
   if (!slot) slot = std::make_unique<test::AppletLibrary>(applet.name);
   return *slot;
-}
-
-namespace {
-
-// Every identifier the registry enumerates, with the largest value buffer a get fills.
-template <class Line>
-std::string walk(test::Instance& instance, const AppletRow& applet, Line line) {
-  std::string out;
-  const auto& lib = instance.exports();
-  const int count = lib.Fg_getNrOfParameter(instance.ref());
-  for (int i = 0; i < count; ++i) {
-    const int id = lib.Fg_getParameterId(instance.ref(), i);
-    for (unsigned port = 0; port < applet.ports; ++port) {
-      char buffer[4096] = {};
-      const int result = lib.Fg_getParameterWithType(instance.ref(), id, buffer, port, 4);
-      out += std::to_string(id) + "/" + std::to_string(port) + ": " + std::to_string(result);
-      if (result == 0) line(&out, buffer);
-      out += "\n";
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string answers(test::Instance& instance, const AppletRow& applet) {
-  return walk(instance, applet, [](std::string* out, const char* buffer) {
-    std::uint64_t bits;
-    std::memcpy(&bits, buffer, sizeof bits);
-    // Strings are read by their text; numbers by their 8 bytes (a 32-bit value leaves
-    // the upper four zero).
-    *out += " = " + std::to_string(bits) + " '" + std::string(buffer, strnlen(buffer, 64)) + "'";
-  });
-}
-
-std::string results(test::Instance& instance, const AppletRow& applet) {
-  return walk(instance, applet, [](std::string*, const char*) {});
 }
 
 std::string difference(const std::string& expected, const std::string& actual) {

@@ -26,11 +26,13 @@ struct AppletRow {
 const std::vector<AppletRow>& applets();
 test::AppletLibrary& library(const AppletRow& applet);
 
-// One line per parameter and port: the result of a get and, when it succeeds, the
-// value; a string value by its text.
-std::string answers(test::Instance& instance, const AppletRow& applet);
-// The get results alone, without the values.
-std::string results(test::Instance& instance, const AppletRow& applet);
+// What every get answers (tests/support/instance.h), with values or results alone.
+inline std::string answers(test::Instance& instance, const AppletRow& applet) {
+  return test::answers(instance, applet.ports);
+}
+inline std::string results(test::Instance& instance, const AppletRow& applet) {
+  return test::answers(instance, applet.ports, false);
+}
 
 // The lines in which two texts differ, for a report.
 std::string difference(const std::string& expected, const std::string& actual);
