@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/environment.h"
 #include "../tests/support/instance.h"
 
 namespace orca::fuzz {
@@ -34,12 +35,10 @@ inline std::string results(test::Instance& instance, const AppletRow& applet) {
   return test::answers(instance, applet.ports, false);
 }
 
-// The lines in which two texts differ, for a report.
-std::string difference(const std::string& expected, const std::string& actual);
-
-// The whole content of a file, and a file holding exactly the given bytes.
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size);
+// A file holding exactly the given bytes.
+inline void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  test::writeFile(path, std::string(reinterpret_cast<const char*>(data), size));
+}
 
 // Consumes the input from the front: bytes, little-endian numbers, zero when used up.
 class Input {

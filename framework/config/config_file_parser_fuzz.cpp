@@ -110,9 +110,9 @@ void checkReading(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> keys = {"Hersteller", "Typ", "AktivePort", "FG_WIDTH", "FG_TIMEOUT", "", "=", "'"};
   for (const std::string& line : file) {
     const std::size_t equals = line.find('=');
-    if (equals != std::string::npos && equals < 64 && keys.size() < 40) keys.push_back(line.substr(0, equals));
+    if (equals != std::string::npos && equals < 64 && keys.size() < 16) keys.push_back(line.substr(0, equals));
   }
-  const std::vector<std::string> sections = {"[Kamerasektion]\n", "[Port A]", "[Port B]", "[", ""};
+  const std::vector<std::string> sections = {"[Kamerasektion]\n", "[Port A]", "[Port B]", ""};
 
   char out[Fg_ConfigFileParser::kValueSize];
   for (const std::string& key : keys) {

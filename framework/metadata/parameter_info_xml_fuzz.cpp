@@ -120,6 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int n = 0; n < 64 && !in.empty(); ++n) set(instance, applet, in);
   for (unsigned port = 0; port < applet.ports; ++port) checkDocument(instance, static_cast<int>(port));
   const std::string after = orca::fuzz::results(instance, applet);
-  ORCA_FUZZ_CHECK(after == fresh, "gets answer differently after the sets:\n" + orca::fuzz::difference(fresh, after));
+  ORCA_FUZZ_CHECK(after == fresh, "gets answer differently after the sets:\n" + orca::test::lineDifference(fresh, after));
   return 0;
 }
