@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "os.h"
+
 namespace orca::fuzz {
 
 void fail(const char* property, const std::string& detail) {
@@ -20,6 +22,11 @@ const std::vector<AppletRow>& applets() {
 }
 
 test::AppletLibrary& library(const AppletRow& applet) {
+  // The host library stays loaded for the whole run: instances unload it when they
+  // end, and libFuzzer keeps counting into the code of every library it has seen.
+  static void* const host =
+      templates::platform::os::loadLibrary(test::joinPath(test::binaryDirectory(), templates::platform::os::hostLibraryName()).c_str());
+  (void)host;
   static std::map<std::string, std::unique_ptr<test::AppletLibrary>> loaded;
   auto& slot = loaded[applet.name];
   if (!slot) slot = std::make_unique<test::AppletLibrary>(applet.name);

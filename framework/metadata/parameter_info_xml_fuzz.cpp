@@ -75,6 +75,8 @@ void checkDocument(Instance& instance, int port) {
   const auto& lib = instance.exports();
   std::size_t length = 0;
   int result = lib.Fg_getParameterInfoXML(instance.ref(), port, nullptr, &length);
+  // A port without an information tree has no document.
+  if (result == -2075 && !lib.Fg_getParameterInfo(instance.ref(), port)) return;
   ORCA_FUZZ_CHECK(result == 0 && length > 0, "size query returned " + std::to_string(result));
   std::vector<char> buffer(length, 'x');
   std::size_t shorter = length - 1;
