@@ -66,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::size_t listed = 0;
     for (const std::string& section : sections) listed += store.section(section).size();
-    // A section name or key with "::" inside lists under several sections; count only
-    // where no such name exists.
-    if (text.find("::") == std::string::npos)
+    // Keys are "section::key", so with a colon in a section name or key an entry can
+    // list under two sections (section ":" key "" is also section "" key ":"); count
+    // only where no name has one.
+    if (text.find(':') == std::string::npos)
       ORCA_FUZZ_CHECK(listed == expected.size(), "sections list " + std::to_string(listed) + " entries, expected " +
                                                      std::to_string(expected.size()));
   }

@@ -271,6 +271,11 @@ class Sweep {
       clean = board.log();
     }
     const int total = static_cast<int>(clean.size());
+    // One reference serves every k: the writes that succeed before access k + 1 fails
+    // begin with those that succeed before access k fails.
+    Board reference;
+    Instance expected(lib, reference);
+    ASSERT_NO_FATAL_FAILURE(prepare(expected, r, port));
     int k = 1;
     bool known = false;
     for (;; ++k) {
@@ -292,9 +297,6 @@ class Sweep {
       EXPECT_EQ(result, kInjected) << "access " << k << " failed:\n" << describe(log);
       EXPECT_EQ(lastError, kInjected) << "access " << k;
 
-      Board reference;
-      Instance expected(lib, reference);
-      ASSERT_NO_FATAL_FAILURE(prepare(expected, r, port));
       replayWrites(log, reference);
       const std::string want = state(expected, applet.ports), got = state(instance, applet.ports);
       if (want != got && kKnownWorkingValueFaults.count(r.name)) {
@@ -311,6 +313,7 @@ class Sweep {
     const int n = k - 1;
     EXPECT_TRUE(n == total || n == total - hostAccesses(clean))
         << n << " accesses failed in turn, the clean set made " << total << ":\n" << describe(clean);
+    EXPECT_EQ(expected.free(), 0);
     EXPECT_EQ(hapOpenHandleCount(), handlesBefore);
     counts->parameters += 1;
     counts->accesses += n;
