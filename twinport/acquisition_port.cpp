@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "region.h"
+
 namespace orca::acquisition {
 
 AcquisitionPort::AcquisitionPort(instance::FgDsWrapperImpl& owner, unsigned index, const AcquisitionLayout& l)
-    : PortBase(owner, index, l.banks, values, kSlotCount), layout(l) {
+    : StatusPort(owner, index, l.banks, values, kSlotCount), layout(l) {
   const std::string cam = "Device1_Process" + std::to_string(l.cameraProcess) + "_";
   const std::string trig = "Device1_Process" + std::to_string(l.triggerProcess) + "_Trigger_";
   const std::string c = std::to_string(l.channel);
@@ -41,21 +43,7 @@ AcquisitionPort::AcquisitionPort(instance::FgDsWrapperImpl& owner, unsigned inde
   selector.phase = declare(cam + "ImageSelector_FG_IMG_SELECT_PHASE_Number");
 
   // Applet properties and board status live in process 0 whichever port asks.
-  const std::string board = "Device1_Process0_BoardStatus_";
-  status.appletUid = declare("Device1_Process0_AppletProperties_AppletUid");
-  status.buildTime = declare("Device1_Process0_AppletProperties_BuildTime");
-  status.temperature = declare(board + "FpgaTemperature");
-  status.vccInt = declare(board + "FpgaVccInt");
-  status.vccAux = declare(board + "FpgaVccAux");
-  status.vccBram = declare(board + "FpgaVccBram");
-  status.linkWidth = declare(board + "PcieCurrentLinkWidth");
-  status.linkSpeed = declare(board + "PcieCurrentLinkSpeed");
-  status.gen2Capable = declare(board + "PcieLinkGen2Capable");
-  status.partnerGen2Capable = declare(board + "PcieLinkPartnerGen2Capable");
-  status.payloadSize = declare(board + "PcieTrainedPayloadSize");
-  status.extensionPresent = declare(board + "ExtensionConnectorPresent");
-  status.boardDetection = declare(board + "AlternativeBoardDetection");
-  status.fpgaDna = declare(board + "FpgaDNA");
+  declareStatusRegisters();
 
   trigger.pfgClear = declare(ch + "PulseFormGenerators_Clear_Mode");
   trigger.selectExternal = declare(ch + "TriggerMode_SelectExternal_Select");
@@ -147,6 +135,12 @@ const params::EnumList* AcquisitionPort::enumeration(params::EnumKey key) const 
     default: return nullptr;
   }
 }
+
+std::uint32_t AcquisitionPort::bufferFillLevel() const { return fillLevel(*this); }
+
+std::uint32_t AcquisitionPort::bufferOverflow() const { return read(region.overflow) == 1 ? 1 : 0; }
+
+bool AcquisitionPort::pixelClockForced() const { return u32(kSimEnable) == 1; }
 
 std::unique_ptr<params::PortBase> makeAcquisitionPort(instance::FgDsWrapperImpl& owner, unsigned index,
                                                       const AcquisitionLayout& layout) {

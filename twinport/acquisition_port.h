@@ -9,6 +9,7 @@
 
 #include "../framework/params/port.h"
 #include "enumerations.h"
+#include "status.h"
 
 namespace orca::instance {
 class FgDsWrapperImpl;
@@ -64,10 +65,6 @@ struct SimulatorRegisters {
 struct SelectorRegisters {
   RegisterRef period, phase;
 };
-struct StatusRegisters {
-  RegisterRef appletUid, buildTime, temperature, vccInt, vccAux, vccBram, linkWidth, linkSpeed, gen2Capable,
-      partnerGen2Capable, payloadSize, extensionPresent, boardDetection, fpgaDna;
-};
 struct TriggerRegisters {
   RegisterRef pfgClear, selectExternal, pfgEnable, resetMissing, clearQueuePulse, enableQueue, downscaleClear,
       clearDownscale, slaveMode, minimumPeriod, queueStatus, clearOverride, debounce, inputStatus, frontInputStatus,
@@ -85,26 +82,34 @@ struct OutputRegisters {
 };
 
 // The camera simulator's geometry and timing in effect (set up by the post-initialisation).
+// Each geometry value changes with the successful write of the register that holds it,
+// so the working values are what the design holds, also after a failed write.
 struct SimulatorState {
-  std::uint32_t width = 1024;   // W'
-  std::uint32_t gap = 0;        // G'
-  std::uint32_t height = 1024;  // H'
-  std::uint32_t frameGap = 0;   // F'
+  std::uint32_t width = 1024;   // W': LineGap_Number x 32
+  std::uint32_t line = 1024;    // W' + G': Size_ImageWidth x 32
+  std::uint32_t height = 1024;  // H': FrameGap_Number
+  std::uint32_t frame = 1024;   // H' + F': Size_ImageHeight
   double maxPixelRate = 0;      // R
   double currentFrameRate = 10.0;
+
+  // G' and F'; 0 where a failed write left a line or frame shorter than its active part.
+  std::uint32_t gap() const { return line > width ? line - width : 0; }
+  std::uint32_t frameGap() const { return frame > height ? frame - height : 0; }
 };
 
-class AcquisitionPort : public params::PortBase {
+class AcquisitionPort : public StatusPort {
  public:
   AcquisitionPort(instance::FgDsWrapperImpl& owner, unsigned index, const AcquisitionLayout& layout);
 
   const params::EnumList* enumeration(params::EnumKey key) const override;
+  std::uint32_t bufferFillLevel() const override;
+  std::uint32_t bufferOverflow() const override;
+  bool pixelClockForced() const override;
 
   const AcquisitionLayout& layout;
   RegionRegisters region{};
   SimulatorRegisters simulator{};
   SelectorRegisters selector{};
-  StatusRegisters status{};
   TriggerRegisters trigger{};
   PulseGeneratorRegisters pulse[4]{};
   OutputRegisters outputs{};

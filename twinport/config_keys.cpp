@@ -25,18 +25,19 @@ constexpr ConfigKey kKeys[] = {
     {FG_FORMAT, C, kStoreAndApply},
     {FG_CAMERASIMULATOR_ENABLE, C, kStoreAndApply},
     // The simulator geometry in effect: the getters report W', G' (0 outside the pixel
-    // frequency mode) and F' (0 in the frame rate mode).
-    {FG_CAMERASIMULATOR_WIDTH, R, kStore},
-    {FG_CAMERASIMULATOR_LINE_GAP, R, kStore},
-    {FG_CAMERASIMULATOR_HEIGHT, C, kStore},
-    {FG_CAMERASIMULATOR_FRAME_GAP, R, kStore},
+    // frequency mode) and F' (0 in the frame rate mode). Geometry and speed take effect
+    // through the select mode's handler.
+    {FG_CAMERASIMULATOR_WIDTH, R, kStore, FG_CAMERASIMULATOR_SELECT_MODE},
+    {FG_CAMERASIMULATOR_LINE_GAP, R, kStore, FG_CAMERASIMULATOR_SELECT_MODE},
+    {FG_CAMERASIMULATOR_HEIGHT, C, kStore, FG_CAMERASIMULATOR_SELECT_MODE},
+    {FG_CAMERASIMULATOR_FRAME_GAP, R, kStore, FG_CAMERASIMULATOR_SELECT_MODE},
     {FG_CAMERASIMULATOR_PATTERN, C, kStoreAndApply},
     {FG_CAMERASIMULATOR_PATTERN_OFFSET, C, kStoreAndApply},
     {FG_CAMERASIMULATOR_ROLL, C, kStoreAndApply},
     {FG_CAMERASIMULATOR_SELECT_MODE, C, kStoreAndApply},
-    {FG_CAMERASIMULATOR_PIXEL_FREQUENCY, R, kStore},
-    {FG_CAMERASIMULATOR_LINERATE, R, kStore},
-    {FG_CAMERASIMULATOR_FRAMERATE, R, kStore},
+    {FG_CAMERASIMULATOR_PIXEL_FREQUENCY, R, kStore, FG_CAMERASIMULATOR_SELECT_MODE},
+    {FG_CAMERASIMULATOR_LINERATE, R, kStore, FG_CAMERASIMULATOR_SELECT_MODE},
+    {FG_CAMERASIMULATOR_FRAMERATE, R, kStore, FG_CAMERASIMULATOR_SELECT_MODE},
     {FG_CAMERASIMULATOR_TRIGGER_MODE, C, kStoreAndApply},
     {FG_CAMERASIMULATOR_ACTIVE, R, kNotRead},
     {FG_CAMERASIMULATOR_PASSIVE, R, kNotRead},

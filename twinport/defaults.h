@@ -62,13 +62,8 @@ constexpr instance::DefaultEntry kSharedDefaults[] = {
 
 // The shared steps followed by an applet's own.
 template <std::size_t N>
-constexpr std::array<instance::DefaultEntry, std::size(kSharedDefaults) + N> withSharedDefaults(
-    const instance::DefaultEntry (&own)[N]) {
-  std::array<instance::DefaultEntry, std::size(kSharedDefaults) + N> all{};
-  std::size_t n = 0;
-  for (const instance::DefaultEntry& e : kSharedDefaults) all[n++] = e;
-  for (const instance::DefaultEntry& e : own) all[n++] = e;
-  return all;
+constexpr auto withSharedDefaults(const instance::DefaultEntry (&own)[N]) {
+  return joined<instance::DefaultEntry, std::size(kSharedDefaults), N>(kSharedDefaults, own);
 }
 
 }  // namespace orca::acquisition

@@ -110,9 +110,9 @@ TEST_F(EventsTest, UnknownNamesAndMasksReportInvalidParameter) {
   EXPECT_EQ(look.mask(nullptr, &error), 0u);
   EXPECT_EQ(error, kInvalid);
 
-  // 1 is the module at index 0; bit 50 is past the last item.
+  // 1 is the module at index 0; bit 51 is past the last item.
   for (std::uint64_t mask :
-       {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{1}, std::uint64_t{1} << 50, ~std::uint64_t{0}}) {
+       {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{1}, std::uint64_t{1} << 51, ~std::uint64_t{0}}) {
     EXPECT_EQ(look.name(mask, &error), "(null)") << mask;
     EXPECT_EQ(error, kInvalid) << mask;
   }
@@ -122,16 +122,6 @@ TEST_F(EventsTest, UnknownNamesAndMasksReportInvalidParameter) {
 
   EXPECT_EQ(instance->exports().Fg_getEventMask(nullptr, "FG_OVERFLOW_CAM0"), 0u);
   EXPECT_EQ(instance->exports().Fg_getEventName(nullptr, 8), nullptr);
-}
-
-// The installed image's design description, without the header line and padding.
-std::string installedDescription() {
-  const std::string image = orca::test::readFile(orca::test::joinPath(orca::test::binaryDirectory(), "Twinport.hap"));
-  const std::size_t headerEnd = image.find('\n');
-  const std::string header = image.substr(0, headerEnd);  // "ORCAHAP 1 <length> <sha256>"
-  const std::size_t lengthStart = header.find(' ', header.find(' ') + 1) + 1;
-  const std::size_t length = std::stoul(header.substr(lengthStart, header.find(' ', lengthStart) - lengthStart));
-  return image.substr(headerEnd + 1, length);
 }
 
 std::string withoutLine(std::string text, const std::string& line) {
@@ -181,7 +171,7 @@ class EditedImageTest : public ::testing::Test {
 
 TEST_F(EditedImageTest, ImageWithoutOneEventLacksOnlyThatAlias) {
   const std::string overflow = "Device1_Process0_Overflow_Overflow";
-  open(withoutLine(installedDescription(), "item " + overflow + " event"));
+  open(withoutLine(orca::test::installedDescription("Twinport"), "item " + overflow + " event"));
   EXPECT_EQ(mask("FG_OVERFLOW_CAM0"), 0u);
   EXPECT_EQ(instance->lastError(), kInvalid);
   EXPECT_EQ(mask(overflow), 0u);
@@ -195,9 +185,9 @@ TEST_F(EditedImageTest, ImageWithoutOneEventLacksOnlyThatAlias) {
 
 TEST_F(EditedImageTest, EventWithoutAliasIsKnownByItsDesignName) {
   const std::string extra = "Device1_Process1_Extra_Pulse";
-  open(installedDescription() + "item " + extra + " event\n");
+  open(orca::test::installedDescription("Twinport") + "item " + extra + " event\n");
   const std::uint64_t m = mask(extra);
-  EXPECT_EQ(m, std::uint64_t{1} << 50);
+  EXPECT_EQ(m, std::uint64_t{1} << 51) << "after the design's 51 items";
   EXPECT_EQ(instance->lastError(), 0);
   EXPECT_EQ(name(m), extra);
   EXPECT_EQ(aliasesFound(), 40);
@@ -205,7 +195,7 @@ TEST_F(EditedImageTest, EventWithoutAliasIsKnownByItsDesignName) {
 
 TEST_F(EditedImageTest, AliasBindsItsDesignItemOfAnyKind) {
   const std::string pin = "Device1_Process2_Trigger_TriggerInput_InputEvents_InputEvents_Pin0";
-  open(replaced(installedDescription(), "item " + pin + " event", "item " + pin + " module"));
+  open(replaced(orca::test::installedDescription("Twinport"), "item " + pin + " event", "item " + pin + " module"));
   EXPECT_EQ(mask("FG_TRIGGER_INPUT0_RISING"), 64u);
   EXPECT_EQ(name(64), "FG_TRIGGER_INPUT0_RISING");
   EXPECT_EQ(mask(pin), 0u) << "not an event by its design name";
@@ -213,7 +203,7 @@ TEST_F(EditedImageTest, AliasBindsItsDesignItemOfAnyKind) {
 
 TEST_F(EditedImageTest, ItemsPastTheSixtyFourthHaveNoMask) {
   // 24 more modules in front push the last three events to items 64 to 66.
-  std::string description = installedDescription();
+  std::string description = orca::test::installedDescription("Twinport");
   for (int i = 0; i < 24; ++i)
     description = withLineBeforeItems(description, "item Device1_Spare" + std::to_string(i) + " module");
   open(description);

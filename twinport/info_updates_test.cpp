@@ -120,6 +120,17 @@ TEST_F(TwinportRecordUpdates, SimulatorSpeedModeSetsTheAccessFlags) {
   }
 }
 
+// A mode the host refuses part way leaves the flags of the mode still in effect.
+TEST_F(TwinportRecordUpdates, RefusedSpeedModeKeepsTheAccessFlagsOfTheModeInEffect) {
+  board.failWrites("Device1_Process1_CameraSimulator_Size_ImageHeight", -77);
+  ASSERT_EQ(instance->set(FG_CAMERASIMULATOR_SELECT_MODE, 0, 1), -77);
+  EXPECT_EQ(instance->getInt(FG_CAMERASIMULATOR_SELECT_MODE, 1), 2u);
+  EXPECT_EQ(record(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, 1).access, 1);
+  EXPECT_EQ(record(FG_CAMERASIMULATOR_FRAMERATE, 1).access, 7);
+  EXPECT_EQ(record(FG_CAMERASIMULATOR_LINE_GAP, 1).access, 1);
+  EXPECT_EQ(record(FG_CAMERASIMULATOR_FRAME_GAP, 1).access, 1);
+}
+
 TEST_F(TwinportRecordUpdates, SimulatorRateLimitsFollowTheGeometry) {
   REQUIRE_HANDLER(handled(FG_CAMERASIMULATOR_WIDTH, 1000));
   const struct {

@@ -17,17 +17,12 @@ using params::Form;
 using params::getCached;
 using params::param;
 using params::ParamSpec;
-using params::setTimeout;
 using params::Value;
 
 using params::doubleInfo;
 using params::enumInfo;
-using params::integer64Info;
 using params::integerInfo;
-using params::stringInfo;
 
-// Rows without an information record: the parameters the host answers.
-constexpr params::InfoSpec kNoInfo{};
 // The smallest step of the double records whose step is not a physical one.
 constexpr double kEpsilon = 2.220446049250313e-16;
 // "µs" in the Windows-1252 code page the host reads units in.
@@ -37,120 +32,8 @@ constexpr double kLargestPulseWidth = 34359738.36;
 
 namespace {
 
-// Constant-initialised, so that other libraries' tables may refer to it at start-up.
-constexpr ParamSpec kParameters[] = {
-    param(ORCA_PARAM(FG_TIMEOUT), Form::Int32).cachedIn(kTimeout)
-        .handledBy(setTimeout, getCached)
-        .describedAs("Internal framegrabber image timeout. This is independend of the runtime timeout value.")
-        .withInfo(integerInfo("Timeout", 2, 2147483646, 1).withAccess(7).withUnit("seconds")),
-    param(ORCA_PARAM(FG_APPLET_VERSION), Form::Int32).readOnly()
-        .handledBy(nullptr, getAppletVersion)
-        .describedAs("Returns the applet version.")
-        .withInfo(integerInfo("Applet version", 0, 0, 0)),
-    param(ORCA_PARAM(FG_APPLET_REVISION), Form::Int32).readOnly()
-        .handledBy(nullptr, getAppletRevision)
-        .describedAs("Returns the applet revision.")
-        .withInfo(integerInfo("Applet revision", 0, 0, 0)),
-    param(ORCA_PARAM(FG_APPLET_ID), Form::String).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Returns the applet id.")
-        .withInfo(stringInfo("Applet Id", nullptr)),
-    param(ORCA_PARAM(FG_APPLET_BUILD_TIME), Form::String).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Returns the timestamp, the hardware applet file has been generated.")
-        .withInfo(stringInfo("Build Time", nullptr)),
-    param(ORCA_PARAM(FG_HAP_FILE), Form::String).readOnly()
-        .handledBy(nullptr, getHapFile)
-        .describedAs("The name of the Hardware-Applet (HAP) file on which this CaptureModules is based.")
-        .withInfo(stringInfo("HAP file", "*.hap")),
-    param(ORCA_PARAM(FG_DMASTATUS), Form::Int32).readOnly()
-        .handledBy(nullptr, getDmaStatus)
-        .describedAs("Returns the status of the DMA transmission.")
-        .withInfo(integerInfo("DMA Status", 0, 0, 0)),
-    param(ORCA_PARAM(FG_CAMSTATUS), Form::Int32).readOnly()
-        .handledBy(nullptr, getCameraStatus)
-        .describedAs("Returns the status of a connected CameraLink camera. For CoaXPress this is not of interest.")
-        .withInfo(integerInfo("Camera Status", 0, 1, 1)),
-    param(ORCA_PARAM(FG_CAMSTATUS_EXTENDED), Form::Int32).readOnly()
-        .handledBy(nullptr, getCameraStatusExtended)
-        .describedAs("Returns the extended status of the camera. Bit = meaning: 0 = CameraPixelClk, 1 = CameraLval, 2 = CameraFval, 3 = Camera CC1 Signal, 4 = ExTrg / external trigger, 5 = BufferOverflow, 6 = BufferStatus-LSB, 7 = BufferStatus-MSB")
-        .withInfo(integerInfo("Camera Status Extended", 0, 255, 1)),
-    param(ORCA_PARAM(FG_SYSTEMMONITOR_FPGA_TEMPERATURE), Form::Double).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Returns the current FPGA die temperature.")
-        .withInfo(doubleInfo("FGPA Temperature", 0, 1000.0, 0).withUnit("Celsius")),
-    param(ORCA_PARAM(FG_SYSTEMMONITOR_FPGA_VCC_INT), Form::Double).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Returns the current FPGA internal Vcc.")
-        .withInfo(doubleInfo("FGPA Vcc Int", -1000.0, 1000.0, 0).withUnit("V")),
-    param(ORCA_PARAM(FG_SYSTEMMONITOR_FPGA_VCC_AUX), Form::Double).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Returns the current FPGA auxiliary Vcc.")
-        .withInfo(doubleInfo("FGPA Vcc Aux", -1000.0, 1000.0, 0).withUnit("V")),
-    param(ORCA_PARAM(FG_SYSTEMMONITOR_FPGA_VCC_BRAM), Form::Double).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Returns the current FPGA BRAM Vcc.")
-        .withInfo(doubleInfo("FGPA Vcc BRAM", -1000.0, 1000.0, 0).withUnit("V")),
-    param(ORCA_PARAM(FG_SYSTEMMONITOR_CURRENT_LINK_WIDTH), Form::Int32).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Returns the current PCIe link width.")
-        .withInfo(integerInfo("Current Link Width", 0, 15, 0).withUnit("lanes")),
-    param(ORCA_PARAM(FG_SYSTEMMONITOR_CURRENT_LINK_SPEED), Form::Double).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Returns the current PCIe link speed in Gibibyte (2^30 byte).")
-        .withInfo(doubleInfo("Current Link Speed", 0, 1000.0, 0).withUnit("GB/s")),
-    param(ORCA_PARAM(FG_SYSTEMMONITOR_PCIE_LINK_GEN2_CAPABLE), Form::Int32).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Information if the PCIe link is generation 2 capable.")
-        .withInfo(enumInfo("PCIe Link Gen 2 Capable", kYesNo)),
-    param(ORCA_PARAM(FG_SYSTEMMONITOR_PCIE_LINK_PARTNER_GEN2_CAPABLE), Form::Int32).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Information if the PCIe link partner is generation 2 capable.")
-        .withInfo(enumInfo("PCIe Link Partner Gen 2 Capable", kYesNo)),
-    param(ORCA_PARAM(FG_SYSTEMMONITOR_PCIE_TRAINED_PAYLOAD_SIZE), Form::Int32).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Returns the PCIe trained payload size.")
-        .withInfo(integerInfo("PCIe Trained Payload Size", 0, 15, 0).withUnit("byte")),
-    param(ORCA_PARAM(FG_SYSTEMMONITOR_EXTENSION_CONNECTOR_PRESENT), Form::Int32).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Information if the extension connector is present.")
-        .withInfo(enumInfo("Extension Connector Present", kYesNo)),
-    param(ORCA_PARAM(FG_ALTERNATIVE_BOARD_DETECTION), Form::Int32).readOnly()
-        .handledBy(nullptr, getBoardDetection)
-        .describedAs("Indicates if the grabber is configured for an alternative PCIe board detection algorithm.")
-        .withInfo(enumInfo("Alternative Board Detection", kYesNo)),
-    param(ORCA_PARAM(FG_SYSTEMMONITOR_FPGA_DNA), Form::UInt64).readOnly()
-        .handledBy(nullptr, getBoardValue)
-        .describedAs("Returns the FPGA DNA.")
-        .withInfo(integer64Info("FPGA DNA", 0, 144115188075855871, 0)),
-    param(ORCA_PARAM(FG_TRANSFER_LEN), Form::Int32).answeredByHost()
-        .handledBy(nullptr, nullptr)
-        .describedAs("")
-        .withInfo(kNoInfo),
-    param(ORCA_PARAM(FG_NR_OF_PROCESSES), Form::Int32).answeredByHost()
-        .handledBy(nullptr, nullptr)
-        .describedAs("")
-        .withInfo(kNoInfo),
-    param(ORCA_PARAM(FG_NR_OF_DMAS), Form::Int32).answeredByHost()
-        .handledBy(nullptr, nullptr)
-        .describedAs("")
-        .withInfo(kNoInfo),
-    param(ORCA_PARAM(FG_NR_OF_CAMS), Form::Int32).answeredByHost()
-        .handledBy(nullptr, nullptr)
-        .describedAs("")
-        .withInfo(kNoInfo),
-    param(ORCA_PARAM(FG_DMA_PORT), Form::Int32).answeredByHost()
-        .handledBy(nullptr, nullptr)
-        .describedAs("")
-        .withInfo(kNoInfo),
-    param(ORCA_PARAM(FG_CAM_PORT), Form::Int32).answeredByHost()
-        .handledBy(nullptr, nullptr)
-        .describedAs("")
-        .withInfo(kNoInfo),
-    param(ORCA_PARAM(FG_APC_STOP_TIMEOUT), Form::Int32).answeredByHost()
-        .handledBy(nullptr, nullptr)
-        .describedAs("")
-        .withInfo(kNoInfo),
+// The acquisition applets' own rows, after the shared board status group.
+constexpr ParamSpec kOwnParameters[] = {
     param(ORCA_PARAM(FG_WIDTH), Form::Int32).cachedIn(kWidth)
         .handledBy(setWidth, getCached)
         .describedAs("Image width of the acquisition ROI.")
@@ -504,6 +387,13 @@ constexpr ParamSpec kParameters[] = {
         .describedAs("Select the output source for this Front GPO.")
         .withInfo(enumInfo("Output Front GPO 1", kOutputSources).withAccess(7)),
 };
+
+// Constant-initialised, so that other libraries' tables may refer to it at start-up.
+constexpr auto kParameters = joined(
+    statusGroup({kTimeout,
+                 "The name of the Hardware-Applet (HAP) file on which this CaptureModules is based.",
+                 kYesNo, kYesNo}),
+    kOwnParameters);
 
 }  // namespace
 

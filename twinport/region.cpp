@@ -127,6 +127,4 @@ std::uint32_t fillLevel(const AcquisitionPort& port) {
   return port.read(port.region.fillLevel);
 }
 
-void getFillLevel(PortBase& port, const ParamSpec&, void* buffer) { put(buffer, fillLevel(acquisition(port))); }
-
 }  // namespace orca::acquisition

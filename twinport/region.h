@@ -21,7 +21,6 @@ void setFormat(PortBase& port, const ParamSpec& parameter, Value value);
 
 void getPixelDepth(PortBase& port, const ParamSpec& parameter, void* buffer);
 void getLinePayloadSize(PortBase& port, const ParamSpec& parameter, void* buffer);
-void getFillLevel(PortBase& port, const ParamSpec& parameter, void* buffer);
 
 // Where a line's region lies in board memory: first and last byte of the region within
 // the line, and the line length (a multiple of 32 bytes, at least 64).

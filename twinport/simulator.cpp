@@ -58,8 +58,9 @@ std::int32_t recordLimit(std::int64_t v) {
 std::uint64_t roundedUp(std::uint64_t v) { return (v + kGranularity - 1) / kGranularity * kGranularity; }
 
 double cachedHeight(const AcquisitionPort& p) { return p.u32(kSimHeight); }
-double linePixels(const AcquisitionPort& p) { return static_cast<double>(p.sim.width) + p.sim.gap; }
-double frameLines(const AcquisitionPort& p) { return cachedHeight(p) + p.sim.frameGap; }
+// The rates count the line and frame the design holds (W' + G', H' + F').
+double linePixels(const AcquisitionPort& p) { return p.sim.line; }
+double frameLines(const AcquisitionPort& p) { return p.sim.frame; }
 double widestLine(const AcquisitionPort& p) { return static_cast<double>(p.sim.width) + kGranularity; }
 
 // --- the rates each speed mode produces ---
@@ -96,7 +97,7 @@ double frameRate(const AcquisitionPort& p, std::uint32_t m) {
     case kLineRateMode:
       return quotient(lineRate(p, m), frameLines(p));
     case kFrameRateMode:
-      return quotient(1.0, cachedHeight(p) * static_cast<double>(p.read(p.simulator.sequenceLength)) * kClock);
+      return quotient(1.0, static_cast<double>(p.sim.height) * static_cast<double>(p.read(p.simulator.sequenceLength)) * kClock);
     default:
       raise(errors::kNoParameterInfo);
   }
@@ -106,7 +107,7 @@ double frameRate(const AcquisitionPort& p, std::uint32_t m) {
 
 std::int64_t widthLimit(const AcquisitionPort& p) {
   const std::uint32_t m = mode(p);
-  const std::int64_t d = m == kPixelFrequencyMode ? p.sim.gap : 0;
+  const std::int64_t d = m == kPixelFrequencyMode ? p.sim.gap() : 0;
   std::int64_t limit = static_cast<std::int64_t>(kMaxLine) - d;
   if (m == kLineRateMode) {
     const double line = lineRate(p, m);
@@ -133,7 +134,7 @@ std::int64_t lineGapLimit(const AcquisitionPort& p) {
 // In frame rate mode the frame rate is that of the cached height before a change.
 std::int64_t heightLimit(const AcquisitionPort& p) {
   const std::uint32_t m = mode(p);
-  const std::int64_t d = m == kFrameRateMode ? 0 : p.sim.frameGap;
+  const std::int64_t d = m == kFrameRateMode ? 0 : p.sim.frameGap();
   std::int64_t limit = static_cast<std::int64_t>(kMaxLine) - d;
   if (m == kFrameRateMode) {
     const double frame = frameRate(p, m);
@@ -169,21 +170,29 @@ void publishFrameRateLimit(const AcquisitionPort& p) {
 
 // --- the two geometry write steps; sums are formed in 64 bits ---
 
+void requireLineFits(std::uint64_t width, std::uint64_t gap) {
+  if (roundedUp(width) + roundedUp(gap) > kMaxLine) raise(errors::kOutOfRange);
+}
+
+void requireFrameFits(std::uint64_t height, std::uint64_t gap) {
+  if (height + gap > kMaxLine) raise(errors::kOutOfRange);
+}
+
 void writeLineGeometry(AcquisitionPort& p, std::uint64_t width, std::uint64_t gap) {
+  requireLineFits(width, gap);
   const std::uint64_t w = roundedUp(width), g = roundedUp(gap);
-  if (w + g > kMaxLine) raise(errors::kOutOfRange);
-  p.sim.width = static_cast<std::uint32_t>(w);
-  p.sim.gap = static_cast<std::uint32_t>(g);
   p.write(p.simulator.imageWidth, static_cast<std::uint32_t>((w + g) / kGranularity));
+  p.sim.line = static_cast<std::uint32_t>(w + g);
   p.write(p.simulator.lineGap, static_cast<std::uint32_t>(w / kGranularity));
+  p.sim.width = static_cast<std::uint32_t>(w);
 }
 
 void writeFrameGeometry(AcquisitionPort& p, std::uint64_t height, std::uint64_t gap) {
-  if (height + gap > kMaxLine) raise(errors::kOutOfRange);
-  p.sim.height = static_cast<std::uint32_t>(height);
-  p.sim.frameGap = static_cast<std::uint32_t>(gap);
+  requireFrameFits(height, gap);
   p.write(p.simulator.imageHeight, static_cast<std::uint32_t>(height + gap));
+  p.sim.frame = static_cast<std::uint32_t>(height + gap);
   p.write(p.simulator.frameGap, static_cast<std::uint32_t>(height));
+  p.sim.height = static_cast<std::uint32_t>(height);
 }
 
 // Stores the value in its slot and runs the writes; the slot is restored when they throw.
@@ -223,8 +232,20 @@ void requireListed(const params::EnumList& list, Value value) {
 
 // --- the speed setters, also re-applied by the select mode and the height ---
 
-void applyPixelFrequency(AcquisitionPort& p, double x) {
+void requirePixelFrequency(double x) {
   if (!(x >= 0 && x <= kMaxPixelFrequency)) raise(errors::kOutOfRange);
+}
+
+void requireLineRate(const AcquisitionPort& p, double x) {
+  if (!(x >= kMinRate && x <= rate(p) / widestLine(p))) raise(errors::kOutOfRange);
+}
+
+void requireFrameRate(const AcquisitionPort& p, double x) {
+  if (!(x >= kMinRate && x <= quotient(rate(p), cachedHeight(p) * widestLine(p)))) raise(errors::kOutOfRange);
+}
+
+void applyPixelFrequency(AcquisitionPort& p, double x) {
+  requirePixelFrequency(x);
   storeAndWrite(p, kSimPixelFrequency, Value(x), [&] {
     // N = x / 2 rounded half up; below 1 MHz the slowest setting N = 1 (2 MHz) keeps the divisor defined.
     const auto n = std::max(static_cast<std::uint32_t>(x * 1000000 * 2000 * kClock * 0.03125 + 0.5), 1u);
@@ -236,7 +257,7 @@ void applyPixelFrequency(AcquisitionPort& p, double x) {
 }
 
 void applyLineRate(AcquisitionPort& p, double x) {
-  if (!(x >= kMinRate && x <= rate(p) / widestLine(p))) raise(errors::kOutOfRange);
+  requireLineRate(p, x);
   storeAndWrite(p, kSimLineRate, Value(x), [&] {
     p.write(p.simulator.sequenceLength, static_cast<std::uint32_t>(1 / (x * kClock) + 0.5));
     p.write(p.simulator.activePixel, 1);
@@ -249,7 +270,7 @@ void applyLineRate(AcquisitionPort& p, double x) {
 
 void applyFrameRate(AcquisitionPort& p, double x) {
   const double height = cachedHeight(p);
-  if (!(x >= kMinRate && x <= quotient(rate(p), height * widestLine(p)))) raise(errors::kOutOfRange);
+  requireFrameRate(p, x);
   storeAndWrite(p, kSimFrameRate, Value(x), [&] {
     p.write(p.simulator.sequenceLength, static_cast<std::uint32_t>(1 / (x * kClock) / height + 0.5));
     p.write(p.simulator.activePixel, 1);
@@ -316,7 +337,7 @@ void setSimulatorFrameRate(PortBase& port, const ParamSpec&, Value value) {
 void setSimulatorWidth(PortBase& port, const ParamSpec&, Value value) {
   auto& p = acquisition(port);
   if (value.u32 == 0 || value.u32 > widthLimit(p)) raise(errors::kOutOfRange);
-  const std::uint32_t gap = mode(p) == kPixelFrequencyMode ? p.sim.gap : 0;
+  const std::uint32_t gap = mode(p) == kPixelFrequencyMode ? p.sim.gap() : 0;
   storeAndWrite(p, kSimWidth, value, [&] {
     writeLineGeometry(p, value.u32, gap);
     publishLineGapLimit(p);
@@ -339,7 +360,7 @@ void setSimulatorHeight(PortBase& port, const ParamSpec&, Value value) {
   auto& p = acquisition(port);
   if (value.u32 == 0 || value.u32 > heightLimit(p)) raise(errors::kOutOfRange);
   const bool frameRateMode = mode(p) == kFrameRateMode;
-  const std::uint32_t gap = frameRateMode ? 0 : p.sim.frameGap;
+  const std::uint32_t gap = frameRateMode ? 0 : p.sim.frameGap();
   storeAndWrite(p, kSimHeight, value, [&] {
     writeFrameGeometry(p, value.u32, gap);
     if (frameRateMode) applyFrameRate(p, p.f64(kSimFrameRate));
@@ -362,20 +383,34 @@ void setSimulatorSelectMode(PortBase& port, const ParamSpec&, Value value) {
   auto& p = acquisition(port);
   requireListed(kSpeedModeList, value);
   const std::uint32_t m = value.u32;
+  // The new mode's speed: the frame rate mode keeps the frame rate in effect.
+  const double speed = m == kPixelFrequencyMode ? p.f64(kSimPixelFrequency)
+                       : m == kLineRateMode     ? std::min(p.f64(kSimLineRate), rate(p) / widestLine(p))
+                                                : p.sim.currentFrameRate;
+  // Every value is checked before the first write, so that a mode refused for a value
+  // (one a loaded file brought, say) leaves the design as it was.
+  requireLineFits(p.sim.width, p.u32(kSimLineGap));
+  requireFrameFits(p.u32(kSimHeight), p.u32(kSimFrameGap));
+  if (m == kPixelFrequencyMode) requirePixelFrequency(speed);
+  else if (m == kLineRateMode) requireLineRate(p, speed);
+  else requireFrameRate(p, speed);
   storeAndWrite(p, kSimSelectMode, value, [&] {
     p.write(p.simulator.pixelClockMode, m == kPixelFrequencyMode ? 0 : 1);
     writeLineGeometry(p, p.sim.width, p.u32(kSimLineGap));
+    p.markApplied(kSimLineGap);
     writeFrameGeometry(p, p.u32(kSimHeight), p.u32(kSimFrameGap));
-    // The new mode's speed: the frame rate mode keeps the frame rate in effect.
-    if (m == kPixelFrequencyMode) applyPixelFrequency(p, p.f64(kSimPixelFrequency));
-    else if (m == kLineRateMode) applyLineRate(p, std::min(p.f64(kSimLineRate), rate(p) / widestLine(p)));
-    else applyFrameRate(p, p.sim.currentFrameRate);
-    // The records offer the new mode's speed parameters once the mode is in effect.
-    for (int i = 0; i < 5; ++i) p.setRecordAccess(kSpeedParameters[i], kSpeedAccess[m][i]);
+    p.markApplied(kSimHeight);
+    p.markApplied(kSimFrameGap);
+    if (m == kPixelFrequencyMode) applyPixelFrequency(p, speed);
+    else if (m == kLineRateMode) applyLineRate(p, speed);
+    else applyFrameRate(p, speed);
+    p.markApplied(m == kPixelFrequencyMode ? kSimPixelFrequency : m == kLineRateMode ? kSimLineRate : kSimFrameRate);
     publishWidthLimit(p);
     publishLineGapLimit(p);
     publishHeightLimit(p);
     publishFrameGapLimit(p);
+    // The access flags follow the mode once it is in effect.
+    for (int i = 0; i < 5; ++i) p.setRecordAccess(kSpeedParameters[i], kSpeedAccess[m][i]);
   });
 }
 
@@ -385,12 +420,12 @@ void getSimulatorWidth(PortBase& port, const ParamSpec&, void* buffer) {
 
 void getSimulatorLineGap(PortBase& port, const ParamSpec&, void* buffer) {
   const auto& p = acquisition(port);
-  store(buffer, mode(p) == kPixelFrequencyMode ? p.sim.gap : 0u);
+  store(buffer, mode(p) == kPixelFrequencyMode ? p.sim.gap() : 0u);
 }
 
 void getSimulatorFrameGap(PortBase& port, const ParamSpec&, void* buffer) {
   const auto& p = acquisition(port);
-  store(buffer, mode(p) == kFrameRateMode ? 0u : p.sim.frameGap);
+  store(buffer, mode(p) == kFrameRateMode ? 0u : p.sim.frameGap());
 }
 
 void getSimulatorPixelFrequency(PortBase& port, const ParamSpec&, void* buffer) {

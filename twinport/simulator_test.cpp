@@ -10,6 +10,7 @@
 #include "../tests/support/applet_test.h"
 #include "../tests/support/info_records.h"
 #include "param_ids.h"
+#include "simulator_design.h"
 
 namespace {
 
@@ -131,23 +132,6 @@ TEST_F(SimulatorTest, RefusedRegisterWriteRestoresTheCachedValueAndKeepsEarlierW
   EXPECT_EQ(instance->set(FG_CAMERASIMULATOR_SELECT_MODE, 0), -78);
   EXPECT_EQ(instance->getInt(FG_CAMERASIMULATOR_SELECT_MODE), 2u);
   EXPECT_DOUBLE_EQ(instance->getDouble(FG_CAMERASIMULATOR_PIXEL_FREQUENCY), 3999.9999999999995);
-}
-
-// The records offer the speed parameters of the mode in effect: a mode change that
-// fails, even at its first write, leaves the previous mode's access flags.
-TEST_F(SimulatorTest, FailedSelectModeKeepsTheAccessFlagsOfTheModeInEffect) {
-  const int speed[] = {FG_CAMERASIMULATOR_LINE_GAP, FG_CAMERASIMULATOR_FRAME_GAP, FG_CAMERASIMULATOR_PIXEL_FREQUENCY,
-                       FG_CAMERASIMULATOR_LINERATE, FG_CAMERASIMULATOR_FRAMERATE};
-  auto flags = [&] {
-    std::vector<std::int32_t> out;
-    for (int id : speed) out.push_back(orca::test::field<std::int32_t>(orca::test::findRecord(*instance, 0, id), 24));
-    return out;
-  };
-  const std::vector<std::int32_t> frameRateMode = flags();
-  board.failWrites(simRegister(0, "ControlPixelClock_Mode"), -79);
-  EXPECT_EQ(instance->set(FG_CAMERASIMULATOR_SELECT_MODE, 0), -79);
-  EXPECT_EQ(instance->getInt(FG_CAMERASIMULATOR_SELECT_MODE), 2u);
-  EXPECT_EQ(flags(), frameRateMode);
 }
 
 TEST_F(SimulatorTest, WidthAndLineGapAreRoundedToThirtyTwoPixels) {
@@ -422,6 +406,70 @@ TEST_F(SimulatorTest, RefusedRegisterReadFailsTheRateGet) {
   EXPECT_EQ(result, -55);
   EXPECT_EQ(instance->set(FG_CAMERASIMULATOR_SELECT_MODE, 1, 0), 0) << "mode 1 reads no pixel register";
   EXPECT_DOUBLE_EQ(getRate(FG_CAMERASIMULATOR_PIXEL_FREQUENCY, 1), 40.0) << "port 1 reads its own register";
+}
+
+// Every simulator set with the host refusing each of its register accesses in turn:
+// the set reports the host's code, a stored value keeps its previous value, and width,
+// gaps and rates report what the design holds, writes made before the failure included.
+TEST(SimulatorAccessFailures, EveryAccessOfEverySet) {
+  constexpr int kRefused = -99;
+  struct Case {
+    unsigned port;
+    std::uint32_t mode;  // the speed mode before the set
+    int id;
+    double value;
+    bool stored;  // its get reports the cached value
+  } cases[] = {
+      {0, 2, FG_CAMERASIMULATOR_ENABLE, 1, true},          {0, 2, FG_CAMERASIMULATOR_PATTERN, 1, true},
+      {0, 2, FG_CAMERASIMULATOR_PATTERN_OFFSET, 7, true},  {0, 2, FG_CAMERASIMULATOR_ROLL, 0, true},
+      {0, 2, FG_CAMERASIMULATOR_TRIGGER_MODE, 8, true},    {0, 2, FG_CAMERASIMULATOR_WIDTH, 512, false},
+      {0, 2, FG_CAMERASIMULATOR_HEIGHT, 480, true},        {1, 2, FG_CAMERASIMULATOR_HEIGHT, 300, true},
+      {0, 2, FG_CAMERASIMULATOR_FRAMERATE, 25, false},     {0, 2, FG_CAMERASIMULATOR_SELECT_MODE, 0, true},
+      {0, 2, FG_CAMERASIMULATOR_SELECT_MODE, 1, true},     {0, 0, FG_CAMERASIMULATOR_WIDTH, 512, false},
+      {0, 0, FG_CAMERASIMULATOR_LINE_GAP, 64, false},      {1, 0, FG_CAMERASIMULATOR_LINE_GAP, 96, false},
+      {0, 0, FG_CAMERASIMULATOR_HEIGHT, 480, true},        {0, 0, FG_CAMERASIMULATOR_FRAME_GAP, 16, false},
+      {0, 0, FG_CAMERASIMULATOR_PIXEL_FREQUENCY, 100, false}, {0, 0, FG_CAMERASIMULATOR_SELECT_MODE, 2, true},
+      {0, 1, FG_CAMERASIMULATOR_LINERATE, 5000, false},    {0, 1, FG_CAMERASIMULATOR_WIDTH, 2048, false},
+      {0, 1, FG_CAMERASIMULATOR_HEIGHT, 2000, true},
+  };
+  auto& twinport = orca::test::applet("Twinport");
+  auto set = [](orca::test::Instance& in, const Case& c) {
+    const bool real = c.id == FG_CAMERASIMULATOR_PIXEL_FREQUENCY || c.id == FG_CAMERASIMULATOR_LINERATE ||
+                      c.id == FG_CAMERASIMULATOR_FRAMERATE;
+    return real ? in.setDouble(c.id, c.value, c.port) : in.set(c.id, static_cast<std::uint32_t>(c.value), c.port);
+  };
+  for (const Case& c : cases) {
+    long accesses = 0;
+    for (long k = 0; k <= accesses + 1; ++k) {  // k = 0 counts the accesses of a clean set
+      SCOPED_TRACE(testing::Message() << "port " << c.port << " mode " << c.mode << " id " << c.id << " = " << c.value
+                                      << ", access " << k << " of " << accesses << " refused");
+      orca::test::Board board;
+      orca::test::Instance in(twinport, board);
+      ASSERT_TRUE(in.ok());
+      if (c.mode != 2) {
+        ASSERT_EQ(in.set(FG_CAMERASIMULATOR_SELECT_MODE, c.mode, c.port), 0);
+      }
+      const std::uint32_t before = c.stored ? in.getInt(c.id, c.port) : 0;  // the stored ones are 32-bit
+      board.clearLog();
+      if (k > 0) simFailAccessNumber(board.get(), k, kRefused);
+      const int result = set(in, c);
+      if (k == 0) {
+        ASSERT_EQ(result, 0);
+        accesses = static_cast<long>(board.log().size());
+        continue;
+      }
+      if (k > accesses) {
+        EXPECT_EQ(result, 0);
+        continue;
+      }
+      EXPECT_EQ(result, kRefused);
+      EXPECT_EQ(in.lastError(), kRefused);
+      if (c.stored) {
+        EXPECT_EQ(in.getInt(c.id, c.port), before);
+      }
+      expectSimulatorGetsReportTheDesign(in, board, c.port, c.id != FG_CAMERASIMULATOR_HEIGHT);
+    }
+  }
 }
 
 // Start-up flag 1 skips the defaults: the line period register was never written.

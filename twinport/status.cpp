@@ -8,7 +8,6 @@
 #include "../framework/instance/instance.h"
 #include "acquisition_port.h"
 #include "param_ids.h"
-#include "region.h"
 
 namespace orca::acquisition {
 namespace {
@@ -16,6 +15,7 @@ namespace {
 using params::CacheRestore;
 using params::raise;
 
+const StatusPort& statusPort(PortBase& port) { return static_cast<const StatusPort&>(port); }
 AcquisitionPort& acquisition(PortBase& port) { return static_cast<AcquisitionPort&>(port); }
 
 template <class T>
@@ -44,28 +44,45 @@ constexpr BoardValue kBoardValues[] = {
     {FG_SYSTEMMONITOR_FPGA_DNA, &StatusRegisters::fpgaDna, errors::kTypeUInt64},
 };
 
-bool overflowing(const AcquisitionPort& p) { return p.read(p.region.overflow) == 1; }
-
-// Bits 0 to 4 and 8 to 31 come from the host; bit 0 is forced while the simulator feeds
-// the port; bit 5 is the overflow and bits 6 and 7 the buffer fill quarter.
-std::uint32_t extendedStatus(const AcquisitionPort& p) {
-  const std::uint32_t level = fillLevel(p);
-  const std::uint32_t overflow = overflowing(p) ? 1 : 0;
+// Bits 0 to 4 and 8 to 31 come from the host; bit 0 is forced while no camera feeds the
+// port; bit 5 is the overflow and bits 6 and 7 the buffer fill quarter. Read in this
+// order: fill level, overflow flag, host status.
+std::uint32_t extendedStatus(const StatusPort& p) {
+  const std::uint32_t level = p.bufferFillLevel();
+  const std::uint32_t overflow = p.bufferOverflow();
   std::uint32_t host = 0;
   p.getHostParameter(FG_CAMSTATUS_EXTENDED, &host, errors::kTypeUInt32);
   const std::uint32_t bufferStatus = level < 25 ? 0 : level < 50 ? 1 : level < 75 ? 2 : 3;
-  const std::uint32_t pixelClock = p.u32(kSimEnable) == 1 ? 1 : 0;
+  const std::uint32_t pixelClock = p.pixelClockForced() ? 1 : 0;
   return (host & ~0xe0u) | pixelClock | overflow << 5 | bufferStatus << 6;
 }
 
 }  // namespace
+
+void StatusPort::declareStatusRegisters() {
+  const std::string board = "Device1_Process0_BoardStatus_";
+  status.appletUid = declare("Device1_Process0_AppletProperties_AppletUid");
+  status.buildTime = declare("Device1_Process0_AppletProperties_BuildTime");
+  status.temperature = declare(board + "FpgaTemperature");
+  status.vccInt = declare(board + "FpgaVccInt");
+  status.vccAux = declare(board + "FpgaVccAux");
+  status.vccBram = declare(board + "FpgaVccBram");
+  status.linkWidth = declare(board + "PcieCurrentLinkWidth");
+  status.linkSpeed = declare(board + "PcieCurrentLinkSpeed");
+  status.gen2Capable = declare(board + "PcieLinkGen2Capable");
+  status.partnerGen2Capable = declare(board + "PcieLinkPartnerGen2Capable");
+  status.payloadSize = declare(board + "PcieTrainedPayloadSize");
+  status.extensionPresent = declare(board + "ExtensionConnectorPresent");
+  status.boardDetection = declare(board + "AlternativeBoardDetection");
+  status.fpgaDna = declare(board + "FpgaDNA");
+}
 
 void getAppletVersion(PortBase&, const ParamSpec&, void* buffer) { store<std::uint32_t>(buffer, 3); }
 
 void getAppletRevision(PortBase&, const ParamSpec&, void* buffer) { store<std::uint32_t>(buffer, 0); }
 
 void getBoardValue(PortBase& port, const ParamSpec& parameter, void* buffer) {
-  const auto& p = acquisition(port);
+  const auto& p = statusPort(port);
   for (const BoardValue& b : kBoardValues)
     if (b.id == parameter.id) return p.readValue(p.status.*b.reg, buffer, b.type);
   raise(errors::kInvalidParameter);
@@ -81,7 +98,7 @@ void getDmaStatus(PortBase& port, const ParamSpec&, void* buffer) {
 }
 
 void getBoardDetection(PortBase& port, const ParamSpec&, void* buffer) {
-  const auto& p = acquisition(port);
+  const auto& p = statusPort(port);
   switch (p.read(p.status.boardDetection)) {
     case 0: return store<std::uint32_t>(buffer, 1);
     case 1: return store<std::uint32_t>(buffer, 0);
@@ -89,12 +106,14 @@ void getBoardDetection(PortBase& port, const ParamSpec&, void* buffer) {
   }
 }
 
+void getFillLevel(PortBase& port, const ParamSpec&, void* buffer) { store(buffer, statusPort(port).bufferFillLevel()); }
+
 void getCameraStatus(PortBase& port, const ParamSpec&, void* buffer) {
-  store<std::uint32_t>(buffer, extendedStatus(acquisition(port)) & 1u);
+  store<std::uint32_t>(buffer, extendedStatus(statusPort(port)) & 1u);
 }
 
 void getCameraStatusExtended(PortBase& port, const ParamSpec&, void* buffer) {
-  store(buffer, extendedStatus(acquisition(port)));
+  store(buffer, extendedStatus(statusPort(port)));
 }
 
 void setImageSelectPeriod(PortBase& port, const ParamSpec&, Value value) {

@@ -1,9 +1,18 @@
 // Reader and writer of ".mcf" configuration files: a header section and one section
-// per camera port of "key=value;" lines. Values are found by scanning the file from
-// its start. Numbers are written and read with a '.' whatever the process locale.
+// per camera port of "key=value;" lines. A value is the first line after the section's
+// line that begins with its key; the file is read once and its lines are indexed by key,
+// so that a load takes time in proportion to the file. Numbers are written and read
+// with a '.' whatever the process locale. Only regular files are read or written.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace orca::config {
 
@@ -21,8 +30,11 @@ class Fg_ConfigFileParser {
   ~Fg_ConfigFileParser();
 
   bool checkFileType(const char* fileName) const;
+  // True for a regular file (or a link to one) that can be opened for reading; anything
+  // else is not opened at all, so that a pipe or a device cannot block or never end.
   bool checkFileExist(const char* fileName) const;
-  // Creates or truncates a ".mcf" file for writing; false otherwise.
+  // Creates or truncates a ".mcf" file for writing; false otherwise, also when the name
+  // is that of something other than a regular file.
   bool setSaveFile(const char* fileName);
 
   void writeConfigFileHeader();
@@ -48,8 +60,30 @@ class Fg_ConfigFileParser {
   bool isOpen() const { return file != nullptr; }
 
  private:
-  bool readLine(char* line);
+  // The file's lines as the line buffer sees them: at most kLineLength characters, a
+  // longer line read as several, each up to its first NUL. Read when a lookup needs
+  // them after the last write.
+  void readLines();
+  std::size_t keySlot(std::string_view key, std::uint32_t hash) const;
+  std::size_t firstLineContaining(const char* section);
+  std::size_t firstLineWithKey(std::size_t after, const char* key);
+  void written() { linesRead = false; }
+
   std::FILE* file = nullptr;
+  bool linesRead = false;
+  std::string text;
+  std::vector<std::string_view> lines;
+  // The lines by key (the text before a line's first '='): an open-addressing table of
+  // each key's hash and first line, and for every line the next one with its key. Kept
+  // small, in 32 bits, for the caches; a file of more lines is searched line by line.
+  struct KeySlot {
+    std::uint32_t hash;
+    std::uint32_t firstLine;
+  };
+  static constexpr std::uint32_t kNoLine = ~std::uint32_t{0};
+  std::vector<KeySlot> keySlots;
+  std::vector<std::uint32_t> nextWithKey;
+  std::vector<std::pair<std::string, std::size_t>> sectionLines;  // lookups made so far
 };
 
 }  // namespace orca::config

@@ -105,6 +105,47 @@ TEST_F(ParserTest, KeyLookup) {
   EXPECT_STREQ(out, "Error");
 }
 
+// The file is read once and its lines looked up by key; the answers are those of a
+// line-by-line search from the section's first line.
+TEST_F(ParserTest, IndexedLookupKeepsTheLineByLineRules) {
+  const std::string nul(1, '\0');
+  writeFile("rules.mcf", "FG_A=0;\n[Port A]\nFG_A=1;\nFG_A=2;\n[Port A]\nFG_A=3;\n" + nul + "FG_B=4;\nFG_B" + nul +
+                             "=5;\nFG_C=" + nul + "6;\nFG_D=7;\r\nK=E=8;\n=9;\n[Port B]\nFG_B=10;\n");
+  Fg_ConfigFileParser parser("rules.mcf", true);
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"[Port A]", "FG_A", "1"},       // the first line after the section's first line
+      {"[Port B]", "FG_A", "Error"},   // lines before the section do not count
+      {"[Port A]", "FG_B", "10"},      // a line read up to its first NUL has no key
+      {"[Port A]", "FG_C", ""},        // nor a value after a NUL
+      {"[Port A]", "FG_D", "7"},
+      {"[Port A]", "K=E", "E"},        // a key holding '=': found, its value read as ever
+      {"[Port A]", "K", "E"},
+      {"[Port A]", "", ""},            // "=9;": the 9 stands where a key would
+      {"", "FG_A", "1"},               // the first line contains the empty section text
+      {"FG_A=2", "FG_A", "3"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(value(parser, c.section, c.key), c.value) << "[" << c.section << "] " << c.key;
+  int i = 0;
+  EXPECT_EQ(parser.readPortInt(0, "FG_D", &i), 0);
+  EXPECT_EQ(i, 7) << "a line ending in a carriage return";
+}
+
+// A file opened for updating is read again after it was written to.
+TEST_F(ParserTest, LookupsSeeWhatWasWrittenSince) {
+  writeFile("update.mcf", "[Port A]\nFG_A=1;\n");
+  Fg_ConfigFileParser parser("update.mcf", false);
+  ASSERT_TRUE(parser.isOpen());
+  EXPECT_EQ(value(parser, "[Port A]", "FG_B"), "Error");
+  parser.writeConfigFileIntKey("FG_B", 2);
+  EXPECT_EQ(value(parser, "[Port A]", "FG_B"), "2");
+  EXPECT_EQ(value(parser, "[Port A]", "FG_A"), "1");
+}
+
 // The number at the start of a value, after blanks and one sign; 0 when there is none.
 TEST_F(ParserTest, NumberAtTheStartOfAValue) {
   struct Case {

@@ -23,6 +23,10 @@ struct ConfigKey {
   int id;
   Source source;
   Loading loading;
+  // A value stored in phase 1 that the set handler of this other key puts into effect
+  // in phase 2 (0: its own handler, or none). When that handler refuses its value, the
+  // stored value returns to its pre-load value unless the handler applied it first.
+  int appliedWith = 0;
 };
 
 }  // namespace orca::config

@@ -111,10 +111,13 @@ bool FgDsWrapperImpl::readConfigValues(Fg_ConfigFileParser& parser) {
   for (unsigned i = 0; i < ports.size(); ++i) {
     PortBase& port = *ports[i];
     const int section = static_cast<int>(i);
-    // What the cache held before the load: a value a handler rejects returns to it, so
-    // that a get never reports what the hardware did not accept.
+    // What the cache held before the load: every value that does not take effect
+    // returns to it, so that a get never reports what the hardware does not hold.
     std::vector<Value> before(port.slotCount());
     for (std::size_t s = 0; s < before.size(); ++s) before[s] = port.cached(static_cast<int>(s));
+    auto restore = [&](int slot) {
+      if (slot >= 0) port.cached(slot) = before[static_cast<std::size_t>(slot)];
+    };
 
     for (const ConfigKey& key : definition.configKeys) {
       const ParamSpec* parameter = parameterRegistry.find(key.id);
@@ -128,8 +131,16 @@ bool FgDsWrapperImpl::readConfigValues(Fg_ConfigFileParser& parser) {
       Value value;
       if (!parameter || !port.offers(*parameter) || !(key.loading & config::kApply)) continue;
       if (!readKey(parser, section, *parameter, &value)) return false;
-      if (!applyQuietly(port, *parameter, value) && parameter->slot >= 0)
-        port.cached(parameter->slot) = before[static_cast<std::size_t>(parameter->slot)];
+      port.clearApplied();
+      if (applyQuietly(port, *parameter, value)) continue;
+      // Refused: its own value, and the stored values it was to put into effect but
+      // did not reach before it failed.
+      restore(parameter->slot);
+      for (const ConfigKey& stored : definition.configKeys) {
+        const ParamSpec* dependent = stored.appliedWith == key.id ? parameterRegistry.find(stored.id) : nullptr;
+        if (dependent && dependent->slot >= 0 && port.offers(*dependent) && !port.wasApplied(dependent->slot))
+          restore(dependent->slot);
+      }
     }
   }
   return true;

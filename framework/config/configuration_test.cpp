@@ -1,8 +1,18 @@
 // Saving and loading configurations, on the Testlet applet (three port sections).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../../tests/support/applet_test.h"
 #include "../../tests/support/environment.h"
@@ -15,6 +25,24 @@ using orca::test::ScratchDirectory;
 using orca::test::writeFile;
 
 enum { TL_GAIN = 5, TL_RATIO = 7, TL_TIMEOUT = 600 };
+
+// Runs `call` on a thread of its own and waits ten seconds at most. A call still blocked
+// then is reported and released by `release` (called until the call returns: opening a
+// pipe's other end); without a release the test program ends, since a blocked call
+// cannot be cancelled.
+int within10Seconds(const std::function<int()>& call, const std::function<void()>& release, const char* what) {
+  auto task = std::make_shared<std::packaged_task<int()>>(call);
+  std::future<int> result = task->get_future();
+  std::thread([task] { (*task)(); }).detach();
+  if (result.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return result.get();
+  ADD_FAILURE() << what << " did not return";
+  for (int i = 0; release && i < 200; ++i) {
+    release();
+    if (result.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready) return result.get();
+  }
+  std::fprintf(stderr, "%s blocks for good: ending the test program\n", what);
+  std::_Exit(1);
+}
 
 class Configuration : public orca::test::AppletTest {
  protected:
@@ -122,6 +150,49 @@ TEST_F(Configuration, MissingOrMisnamedFiles) {
   EXPECT_EQ(load(nullptr), -2076);
   writeFile("present.mcf.bak", readTextFile("present.mcf"));
   EXPECT_EQ(load("present.mcf.bak"), 0) << "the name contains .mcf";
+}
+
+// Anything but a regular file (a link to one counts) is neither loaded nor overwritten:
+// a folder, a pipe, a device; no call blocks, and the instance stays as it was.
+TEST_F(Configuration, OnlyRegularFilesAreLoadedAndSaved) {
+  ASSERT_EQ(save("regular.mcf"), 0);
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  fs::create_directory("folder.mcf", ignored);
+  std::vector<std::string> targets = {"folder.mcf"};
+  if (std::system("mkfifo pipe.mcf 2>/dev/null") == 0 && fs::is_fifo("pipe.mcf")) targets.push_back("pipe.mcf");
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    const std::string link = std::string("device") + std::to_string(targets.size()) + ".mcf";
+    fs::create_symlink(device, link, ignored);
+    if (fs::is_character_file(link)) targets.push_back(link);
+  }
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    ASSERT_EQ(instance->set(TL_GAIN, 20, 0), 0);
+    board.clearLog();
+    const char* path = target.c_str();
+    // Opened for reading and writing, a pipe does not block, and it lets a blocked
+    // reader or writer on.
+    auto release = [&] {
+#ifdef SIGPIPE
+      std::signal(SIGPIPE, SIG_IGN);
+#endif
+      std::fstream{target, std::ios::in | std::ios::out};
+    };
+    EXPECT_EQ(within10Seconds([&] { return load(path); }, release, "loading"), -2076);
+    EXPECT_EQ(instance->lastError(), -5000);
+    EXPECT_EQ(within10Seconds([&] { return save(path); }, release, "saving"), -5001);
+    EXPECT_EQ(instance->lastError(), -5001);
+    EXPECT_EQ(instance->getInt(TL_GAIN, 0), 20u);
+    EXPECT_TRUE(board.writes().empty());
+    EXPECT_EQ(fs::symlink_status(target).type(), target == "folder.mcf" ? fs::file_type::directory
+                                                  : target == "pipe.mcf" ? fs::file_type::fifo
+                                                                         : fs::file_type::symlink);
+  }
+  fs::create_symlink("regular.mcf", "link.mcf", ignored);
+  if (fs::is_symlink("link.mcf")) {
+    EXPECT_EQ(load("link.mcf"), 0) << "a link to a regular file loads";
+  }
 }
 
 // A value its handler refuses leaves the parameter as it was, cache included; the

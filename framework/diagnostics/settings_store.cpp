@@ -7,10 +7,12 @@ namespace orca::diagnostics {
 using templates::platform::RecursiveMutexGuard;
 
 namespace {
+const char* const kBlanks = " \t\r\n\f\v";
+
 std::string trim(const std::string& text) {
-  std::size_t begin = text.find_first_not_of(" \t\r\n");
+  std::size_t begin = text.find_first_not_of(kBlanks);
   if (begin == std::string::npos) return "";
-  std::size_t end = text.find_last_not_of(" \t\r\n");
+  std::size_t end = text.find_last_not_of(kBlanks);
   return text.substr(begin, end - begin + 1);
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "host_binding.h"
 
+#include <atomic>
+
 #include "../instance/errors.h"
 #include "os.h"
 #include "runtime.h"
@@ -9,8 +11,10 @@ namespace orca::host {
 namespace os = orca::templates::platform::os;
 
 namespace {
-void* gLastBoardHandle = nullptr;
-void* gLastHapHandle = nullptr;
+// Start-ups on several threads write them at once; atomic, each slot holds one
+// start-up's value whole (the two slots may come from different start-ups).
+std::atomic<void*> gLastBoardHandle{nullptr};
+std::atomic<void*> gLastHapHandle{nullptr};
 
 template <class F>
 void lookUp(void* library, const char* name, F* target) {
@@ -18,8 +22,8 @@ void lookUp(void* library, const char* name, F* target) {
 }
 }  // namespace
 
-void* lastBoardHandle() { return gLastBoardHandle; }
-void* lastHapHandle() { return gLastHapHandle; }
+void* lastBoardHandle() { return gLastBoardHandle.load(std::memory_order_relaxed); }
+void* lastHapHandle() { return gLastHapHandle.load(std::memory_order_relaxed); }
 
 HostBinding::HostBinding()
     : functions(std::make_unique<HostFunctionTable>()), parameterInfo(std::make_unique<metadata::InfoTree>()) {}
@@ -72,8 +76,8 @@ int HostBinding::createHostHandle(const char* hapFileName, void* board, void* ha
     lastError = code;
     return code;
   }
-  if (board) gLastBoardHandle = board;
-  if (hap) gLastHapHandle = hap;
+  if (board) gLastBoardHandle.store(board, std::memory_order_relaxed);
+  if (hap) gLastHapHandle.store(hap, std::memory_order_relaxed);
   return errors::kOk;
 }
 

@@ -3,6 +3,7 @@
 // container and the instance's last error.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -23,6 +24,20 @@ struct HostFunctionTable {
   int (*acquireEx)(void* host, unsigned dma, std::int64_t count, int flags, void* memory) = nullptr;
   int (*stopAcquireEx)(void* host, unsigned dma, void* memory, int flags) = nullptr;
   void* (*getParameterInfo)(void* host, int port) = nullptr;
+};
+
+// A plain 32-bit code that calls on any thread write and read without a lock: the last
+// writer wins, and a reader sees one writer's code whole.
+class SharedCode {
+ public:
+  SharedCode& operator=(std::int32_t code) {
+    value.store(code, std::memory_order_relaxed);
+    return *this;
+  }
+  operator std::int32_t() const { return value.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<std::int32_t> value{0};
 };
 
 // Process-wide memory of the most recent successful host handle creation (read by Info).
@@ -67,7 +82,7 @@ class HostBinding {
   IdByName parameterIdByName = nullptr;
   LastError lastErrorNumber = nullptr;
   std::unique_ptr<metadata::InfoTree> parameterInfo;
-  std::int32_t lastError = 0;
+  SharedCode lastError;  // set and get write it under the parameter lock, other exports without
 };
 
 }  // namespace orca::host

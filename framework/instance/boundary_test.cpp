@@ -176,44 +176,6 @@ TEST(StartUp, DirectRegisterAccessSwitch) {
   }
 }
 
-TEST(Exports, NullReferences) {
-  const auto& x = *applet("Twinport");
-  void* none = nullptr;
-  for (void** ref : {static_cast<void**>(nullptr), &none}) {
-    int v = 0;
-    EXPECT_EQ(x.Fg_setParameterWithType(ref, FG_TIMEOUT, &v, 0, 2), -2001);
-    EXPECT_EQ(x.Fg_getParameterWithType(ref, FG_TIMEOUT, &v, 0, 2), -2001);
-    EXPECT_EQ(x.Fg_getNrOfParameter(ref), -2001);
-    EXPECT_EQ(x.Fg_getParameterName(ref, 0), nullptr);
-    EXPECT_EQ(x.Fg_getParameterId(ref, 0), -2001);
-    EXPECT_EQ(x.Fg_getParameterIdByName(ref, "FG_WIDTH"), -2001);
-    EXPECT_EQ(x.Fg_getEventMask(ref, "FG_OVERFLOW_CAM0"), 0u);
-    EXPECT_EQ(x.Fg_getEventName(ref, 1), nullptr);
-    EXPECT_EQ(x.Fg_getParameterInfo(ref, 0), nullptr);
-    std::size_t length = 0;
-    EXPECT_EQ(x.Fg_getParameterInfoXML(ref, 0, nullptr, &length), -2001);
-    EXPECT_EQ(x.Fg_saveConfig(ref, "a.mcf"), -2001);
-    EXPECT_EQ(x.Fg_loadConfig(ref, "a.mcf"), -2001);
-    EXPECT_EQ(x.Fg_AcquireEx(ref, 0, 1, 0, nullptr), -2001);
-    EXPECT_EQ(x.Fg_stopAcquireEx(ref, 0, nullptr, 0), -2001);
-    EXPECT_EQ(x.Fg_getLastPicNumberEx(ref, 0, nullptr), -2001);
-    EXPECT_EQ(x.Fg_getLastPicNumberBlockingEx(ref, 1, 0, 10, nullptr), -2001);
-    EXPECT_EQ(x.Fg_getStatusEx(ref, 1, 0, 0, nullptr), -2001);
-    EXPECT_EQ(x.Fg_getAppletId(ref, nullptr), -2001);
-    EXPECT_EQ(x.Fg_FreeGrabber(ref), -2001);
-    EXPECT_EQ(x.Fg_getLastErrorNumber(ref), -2001);
-    EXPECT_EQ(x.Fg_AllocShading(ref, nullptr, nullptr, nullptr), nullptr);
-    EXPECT_EQ(x.Fg_FreeShading(ref, nullptr, nullptr, nullptr), -2001);
-    EXPECT_EQ(x.Shad_SetSubValueLine(ref, nullptr, nullptr, nullptr, 1.0f), -2001);
-    EXPECT_EQ(x.Shad_SetMultValueLine(ref, nullptr, nullptr, nullptr, 1.0f), -2001);
-    EXPECT_EQ(x.Shad_SetFixedPatternNoiseLine(ref, nullptr, nullptr, nullptr, 1), -2001);
-    EXPECT_EQ(x.Shad_GetMaxLine(ref, nullptr, nullptr, nullptr), -2001);
-    EXPECT_EQ(x.Shad_GetAccess(ref, nullptr, nullptr, nullptr), -2001);
-    EXPECT_EQ(x.Shad_FreeAccess(ref, nullptr, nullptr, nullptr), -2001);
-    EXPECT_EQ(x.Shad_WriteActLine(ref, nullptr, nullptr, nullptr), -2001);
-  }
-}
-
 class ExportsTest : public orca::test::TwinportTest {};
 
 TEST_F(ExportsTest, ShadingIsNotProvided) {

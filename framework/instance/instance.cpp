@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "../diagnostics/direct_access.h"
 #include "../host/runtime.h"
 #include "../metadata/info_builder.h"
 #include "errors.h"
@@ -16,15 +17,6 @@ using params::PortBase;
 using params::Value;
 
 namespace {
-
-// "yes", "true", "on" or "1" after lower-casing, nothing else (no blanks, no other digit).
-bool switchedOn(const char* variable) {
-  std::string value;
-  if (!os::getEnvironment(variable, &value)) return false;
-  for (char& c : value)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return value == "yes" || value == "true" || value == "on" || value == "1";
-}
 
 // Any function of this library: its address finds the library's own file.
 void moduleAnchor() {}
@@ -40,7 +32,7 @@ void splitModulePath(const std::string& path, std::string* directory, std::strin
 }
 
 FgDsWrapperImpl::FgDsWrapperImpl(const AppletDefinition& applet) : definition(applet) {
-  draEnabled = switchedOn("ORCA_ENABLE_DRA");
+  draEnabled = diagnostics::environmentEnables("ORCA_ENABLE_DRA");
   moduleName = "none";
   char path[261];
   if (os::moduleFileName(reinterpret_cast<const void*>(&moduleAnchor), path, sizeof path)) {
@@ -70,8 +62,11 @@ void FgDsWrapperImpl::presetCaches() {
 }
 
 void FgDsWrapperImpl::buildRegistry() {
-  // Design access for every design item on request ("ORCA_ENABLE_DDSA") comes first;
-  // it belongs to the direct design access and is not built yet.
+  // Design access for every parameter of the host's design tree, on request.
+  if (diagnostics::environmentEnables("ORCA_ENABLE_DDSA"))
+    if (const auto* root = static_cast<const metadata::ParameterRecord*>(binding->hostParameterInfo()))
+      diagnostics::DesignTree(root).enableAll(inspectSettings, moduleName);
+
   for (unsigned i = 0; i < ports.size(); ++i) parameterRegistry.mapPort(static_cast<int>(i), static_cast<int>(i));
 
   if (definition.registrationOrder.empty()) {
@@ -83,16 +78,20 @@ void FgDsWrapperImpl::buildRegistry() {
   }
 
   if (draEnabled) {
-    void* hap = binding->hapHandle;
-    int n = host::registerCount(hap);
-    for (int i = 1; i <= n; ++i) {
-      const char* name = host::registerName(hap, i);
-      if (!name) continue;
-      parameterRegistry.addRegisterEntry(std::string("DRA_") + name,
-                                         host::registerAddress(hap, name) + errors::kDirectRegisterBase);
-    }
+    registerAccess = diagnostics::designRegisters(binding->hapHandle);
+    parameterRegistry.reserve(registerAccess.size());
+    for (const diagnostics::DesignRegister& reg : registerAccess)
+      parameterRegistry.addRegisterEntry(std::string("DRA_") + reg.name, reg.id);
   }
-  // Direct design access entries from "inspect.conf" follow here with the direct design access.
+
+  // Design parameters enabled in the applet's section of the inspection settings,
+  // when the host knows them.
+  for (std::string& name : diagnostics::enabledNames(inspectSettings, moduleName)) {
+    const int id = diagnostics::designAccessId(binding->parameterIdOf(name.c_str()));
+    if (id == 0) continue;
+    parameterRegistry.addDesignEntry("DDSA_" + name, id);
+    designAccess.push_back({std::move(name), id});
+  }
 
   for (unsigned i = 0; i < ports.size(); ++i)
     for (const ParamSpec& parameter : definition.parameters)
@@ -105,6 +104,11 @@ void FgDsWrapperImpl::buildRegistry() {
 void FgDsWrapperImpl::bindRegisters() { registerTable.bind(*binding); }
 
 void FgDsWrapperImpl::buildParameterInfo() {
+  // The host's design tree, indexed once for the design access records of every port.
+  std::unique_ptr<diagnostics::DesignTree> design;
+  if (!designAccess.empty())
+    design = std::make_unique<diagnostics::DesignTree>(
+        static_cast<const metadata::ParameterRecord*>(binding->hostParameterInfo()));
   for (auto& port : ports) {
     const int index = static_cast<int>(port->index());
     metadata::InfoBuilder builder(*binding->parameterInfo, index);
@@ -119,9 +123,13 @@ void FgDsWrapperImpl::buildParameterInfo() {
           parameter->info.type == metadata::kEnumeration ? port->enumeration(parameter->info.enumKey) : nullptr;
       if (metadata::ParameterRecord* r = builder.add(*parameter, entries)) portProperties[index][parameter->id] = r;
     }
-    // The direct register access and design access categories follow the applet's
-    // layout here, when they are enabled.
+    if (draEnabled)
+      diagnostics::addRegisterAccessRecords(*binding->parameterInfo, index, registerAccess, portProperties[index]);
+    if (design)
+      diagnostics::addDesignAccessRecords(*binding->parameterInfo, index, *design, designAccess, portProperties[index]);
   }
+  // The register list served the registry and the records; it is not kept.
+  std::vector<diagnostics::DesignRegister>().swap(registerAccess);
 }
 
 void FgDsWrapperImpl::postInitialise() {
@@ -144,13 +152,6 @@ bool FgDsWrapperImpl::applyQuietly(PortBase& port, const ParamSpec& parameter, V
   } catch (int) {
     return false;
   }
-}
-
-PortBase* FgDsWrapperImpl::portFor(unsigned portIndex) {
-  int process = 0;
-  if (!parameterRegistry.process(portIndex, &process)) return nullptr;
-  return process >= 0 && static_cast<std::size_t>(process) < ports.size() ? ports[static_cast<std::size_t>(process)].get()
-                                                                          : nullptr;
 }
 
 metadata::ParameterRecord* FgDsWrapperImpl::record(int port, int id) const {

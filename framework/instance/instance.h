@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../diagnostics/direct_access.h"
 #include "../diagnostics/settings_store.h"
 #include "../params/events.h"
 #include "../params/port.h"
@@ -61,7 +62,12 @@ class FgDsWrapperImpl : public FgDsWrapper {
   unsigned portCount() const { return static_cast<unsigned>(ports.size()); }
   params::PortBase& portAt(unsigned cameraIndex) { return *ports[cameraIndex]; }
   // The port of a port index through the port map; null for an unknown index.
-  params::PortBase* portFor(unsigned portIndex);
+  params::PortBase* portFor(unsigned portIndex) {
+    int process = 0;
+    if (!parameterRegistry.process(portIndex, &process)) return nullptr;
+    return process >= 0 && static_cast<std::size_t>(process) < ports.size() ? ports[static_cast<std::size_t>(process)].get()
+                                                                            : nullptr;
+  }
   // A parameter's set handler called directly with the report flag clear: failures
   // are dropped (the handler has restored its cached value). False when it failed.
   bool applyQuietly(params::PortBase& port, const params::ParamSpec& parameter, params::Value value);
@@ -87,6 +93,8 @@ class FgDsWrapperImpl : public FgDsWrapper {
   params::Registry parameterRegistry;
   params::EventTables events;
   std::vector<std::unique_ptr<params::PortBase>> ports;
+  diagnostics::DesignAccessList designAccess;  // enabled design parameters, in registry order
+  std::vector<diagnostics::DesignRegister> registerAccess;  // until the information tree is built
 };
 
 }  // namespace orca::instance

@@ -1,5 +1,6 @@
 #include "info_tree.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +16,23 @@ char* copyText(const char* text) {
   return out;
 }
 
-bool appendChild(ParameterRecord* parent, ParameterRecord* child) {
-  auto count = static_cast<std::size_t>(parent->u.c.count);
-  // One element larger for every child, as the host expects a tight array.
-  auto* grown = static_cast<ParameterRecord**>(std::realloc(parent->u.c.children, sizeof(ParameterRecord*) * (count + 1)));
+// Gives a category's child array room for `capacity` children; false when out of memory.
+bool growChildren(ParameterRecord* parent, std::size_t capacity) {
+  if (capacity <= static_cast<std::size_t>(parent->u.c.capacity)) return true;
+  if (capacity > static_cast<std::size_t>(INT32_MAX)) return false;
+  auto* grown = static_cast<ParameterRecord**>(std::realloc(parent->u.c.children, sizeof(ParameterRecord*) * capacity));
   if (!grown) return false;
   parent->u.c.children = grown;
+  parent->u.c.capacity = static_cast<std::int32_t>(capacity);
+  return true;
+}
+
+bool appendChild(ParameterRecord* parent, ParameterRecord* child) {
+  auto count = static_cast<std::size_t>(parent->u.c.count);
+  // The array doubles when full, so that n children cost O(n) copies in all.
+  if (!growChildren(parent, count < static_cast<std::size_t>(parent->u.c.capacity) ? count + 1 : 2 * count + 1))
+    return false;
+  ParameterRecord** grown = parent->u.c.children;
   grown[count] = child;
   child->childIndex = parent->u.c.count;
   parent->u.c.count += 1;
@@ -79,6 +91,11 @@ ParameterRecord* InfoTree::create(int port, ParameterRecord* parent, int type, c
   }
   ports[port].records.push_back(r);
   return r;
+}
+
+void InfoTree::reserveChildren(ParameterRecord* category, int count) {
+  if (category && category->type == kCategory && count > 0)
+    growChildren(category, static_cast<std::size_t>(category->u.c.count) + static_cast<std::size_t>(count));
 }
 
 ParameterRecord* InfoTree::addCategory(int port, ParameterRecord* parent, const char* name) {

@@ -41,6 +41,8 @@ class InfoTree {
                                   int entryCount, int access, int hostAttribute, int xmlFlag, const char* unit, int id);
   ParameterRecord* addString(int port, ParameterRecord* parent, const char* displayName, const char* name,
                              const char* text, int access, int hostAttribute, int xmlFlag, const char* unit, int id);
+  // Makes room for `count` more children of a category (one allocation for a known count).
+  void reserveChildren(ParameterRecord* category, int count);
   // Fills entry `index` of an enumeration record, freeing what was there: 0, or -500
   // when a copy cannot be allocated (the entry is then left empty) or the index is bad.
   int addEntry(ParameterRecord* record, int index, const char* text, std::int32_t value, const char* name);

@@ -77,6 +77,7 @@ void ParameterInfoBuilderXML::line(const std::string& text) {
 std::string ParameterInfoBuilderXML::build() {
   out.clear();
   children.clear();
+  childByName.clear();
   const ParameterRecord* newest = tree.root(port);
   if (!newest) return out;
   writeHeader();
@@ -199,15 +200,10 @@ void ParameterInfoBuilderXML::writeParameter(const ParameterRecord& r, const Par
 }
 
 void ParameterInfoBuilderXML::addFeature(const ParameterRecord& parent, const ParameterRecord& r) {
-  const std::string category = sanitisedName(parent.displayName);
-  CategoryNode* node = nullptr;
-  for (CategoryNode& child : children)
-    if (child.name == category) node = &child;
-  if (!node) {
-    children.push_back({category, {}});
-    node = &children.back();
-  }
-  node->features.push_back(sanitisedName(r.parameterName));
+  std::string category = sanitisedName(parent.displayName);
+  auto known = childByName.emplace(category, children.size());
+  if (known.second) children.push_back({std::move(category), {}});
+  children[known.first->second].features.push_back(sanitisedName(r.parameterName));
 }
 
 void ParameterInfoBuilderXML::writeCategoryTable() {

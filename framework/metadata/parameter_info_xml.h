@@ -3,6 +3,7 @@
 // feature pointing to it, and a flat category tree. Produced anew on every call.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class ParameterInfoBuilderXML {
   // The categories under "Root", in first-seen order; every feature has a category,
   // so "Root" itself lists only these.
   std::vector<CategoryNode> children;
+  std::map<std::string, std::size_t> childByName;  // position in `children`
 };
 
 }  // namespace orca::metadata

@@ -45,6 +45,7 @@ struct ParameterRecord {
       std::int32_t unused;
       ParameterRecord** children;  // 48
       std::int32_t next;           // 56: index for the next child
+      std::int32_t capacity;       // 60: room of the children array (the builder's own)
     } c;
     unsigned char raw[40];
   } u;

@@ -80,4 +80,32 @@ TEST_F(Allocations, NoneOnTheWayToTheHandler) {
   EXPECT_GT(allocations.load(), 0);
 }
 
+// Selfcheck's table-driven handlers: checks against the row's record, several
+// register writes in one set, a double written and read back, the derived status.
+class SelfcheckAllocations : public orca::test::SelfcheckTest {};
+
+TEST_F(SelfcheckAllocations, NoneOnTheWayToTheHandler) {
+  struct Access {
+    int id;
+    std::uint64_t set;  // 0: get only
+  } accesses[] = {
+      {400004, 1},                    // FG_LED_MODE: four register writes
+      {100, 1000},                    // FG_WIDTH refused off its step
+      {400009, 0x4029000000000000u},  // FG_DMA_PERFORMANCE_FRAMERATE 12.5, read back from the design
+      {2050, 0},                      // FG_CAMSTATUS_EXTENDED: registers and the host
+      {400006, 0},                    // FG_NUMBER_OF_RAMS
+  };
+  for (const Access& a : accesses) {
+    std::uint64_t value = a.set;
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 100; ++i) {
+      if (a.set) library()->Fg_setParameterWithType(instance->ref(), a.id, &value, 0, 2);
+      library()->Fg_getParameterWithType(instance->ref(), a.id, &value, 0, 2);
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0) << "identifier " << a.id;
+  }
+}
+
 }  // namespace

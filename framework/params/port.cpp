@@ -7,7 +7,7 @@ namespace orca::params {
 
 PortBase::PortBase(instance::FgDsWrapperImpl& instance, unsigned index, std::uint32_t banks, Value* values,
                    std::size_t count)
-    : owner(instance), portIndex(index), bankMask(banks), cache(values), slots(count) {}
+    : owner(instance), portIndex(index), bankMask(banks), cache(values), slots(count), applied(count, false) {}
 
 const EnumList* PortBase::enumeration(EnumKey) const { return nullptr; }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "parameter.h"
 #include "registers.h"
@@ -34,6 +35,13 @@ class PortBase {
   const Value& cached(int slot) const { return cache[slot]; }
   std::size_t slotCount() const { return slots; }
 
+  // Cached values a handler put into effect on behalf of another parameter: the
+  // configuration loader keeps a loaded value that a refused handler applied before
+  // it failed, and returns the others to their pre-load values.
+  void markApplied(int slot) { applied[static_cast<std::size_t>(slot)] = true; }
+  bool wasApplied(int slot) const { return applied[static_cast<std::size_t>(slot)]; }
+  void clearApplied() { applied.assign(slots, false); }
+
   // Register access on behalf of this port (its index goes with every access), report
   // flag set: a failure throws the host's code.
   RegisterRef declare(const std::string& registerName);
@@ -57,6 +65,7 @@ class PortBase {
   std::uint32_t bankMask;
   Value* cache;
   std::size_t slots;
+  std::vector<bool> applied;
 };
 
 // Throws an error code; the one way handlers report failures.

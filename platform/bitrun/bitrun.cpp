@@ -5,6 +5,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "hap_format.h"
@@ -12,6 +14,44 @@
 namespace {
 
 using orca::sim::Design;
+
+// Positions of n keys in an open-addressing table of one allocation: a lookup is a
+// hash and a short probe, and building it allocates nothing per key. Keys are unique.
+class FlatIndex {
+ public:
+  static constexpr std::size_t npos = ~std::size_t{0};
+
+  template <class HashOf>
+  void build(std::size_t count, HashOf hashOf) {
+    std::size_t size = 2;
+    while (size < 2 * count) size <<= 1;
+    slots.assign(size, 0);
+    mask = size - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t at = hashOf(i) & mask;
+      while (slots[at] != 0) at = (at + 1) & mask;
+      slots[at] = i + 1;
+    }
+  }
+  // The position whose key `matches`, npos when none.
+  template <class Matches>
+  std::size_t find(std::size_t hash, Matches matches) const {
+    if (slots.empty()) return npos;
+    for (std::size_t at = hash & mask; slots[at] != 0; at = (at + 1) & mask)
+      if (matches(slots[at] - 1)) return slots[at] - 1;
+    return npos;
+  }
+
+ private:
+  std::vector<std::size_t> slots;  // position + 1, 0 for an empty slot
+  std::size_t mask = 0;
+};
+
+std::size_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+// Addresses are multiples of small powers of two: mix all bits into the low ones.
+std::size_t hashOf(int address) {
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(address)) * 0x9e3779b97f4a7c15ull) >> 32);
+}
 
 // An opened image: the parsed design plus the C views handed out by the operations.
 struct Hap {
@@ -21,6 +61,11 @@ struct Hap {
   std::vector<HapParameterInfo> parameters;
   std::vector<std::vector<const char*>> entryNames, entryTexts;
   std::vector<std::vector<int>> entryValues;
+  // Register positions by name and by address.
+  FlatIndex registerByName, registerByAddress;
+  // The register whose name hapRegisterName gave out last: callers walk the registers
+  // by index and ask for each one's address by that very name.
+  std::atomic<std::size_t> lastNamed{0};
 };
 
 std::atomic<int> openHandles{0};
@@ -68,14 +113,19 @@ Hap* open(const void* image, std::size_t length) {
     info.entryTexts = hap->entryTexts[i].data();
     info.init = view(p.init);
   }
+  hap->registerByName.build(d.registers.size(), [&](std::size_t i) { return hashOf(d.registers[i].name); });
+  hap->registerByAddress.build(d.registers.size(), [&](std::size_t i) { return hashOf(d.registers[i].address); });
+  std::unordered_map<std::string_view, std::size_t> parameterOf;
+  for (std::size_t k = 0; k < d.parameters.size(); ++k) parameterOf.emplace(d.parameters[k].item, k);
+  hap->items.reserve(d.items.size());
   for (std::size_t i = 0; i < d.items.size(); ++i) {
     HapItemRecord record{};
     record.magic = 0x4d455449;
     record.index = static_cast<std::int32_t>(i);
     record.name = d.items[i].name.c_str();
     record.kind = d.items[i].kind;
-    for (std::size_t k = 0; k < d.parameters.size(); ++k)
-      if (d.parameters[k].item == d.items[i].name) record.parameter = &hap->parameters[k];
+    auto parameter = parameterOf.find(d.items[i].name);
+    if (parameter != parameterOf.end()) record.parameter = &hap->parameters[parameter->second];
     hap->items.push_back(record);
   }
   ++openHandles;
@@ -89,9 +139,10 @@ Hap* valid(void* handle) {
 
 const orca::sim::DesignRegister* byAddress(Hap* hap, int address) {
   if (!hap) return nullptr;
-  for (const auto& r : hap->design.registers)
-    if (r.address == address) return &r;
-  return nullptr;
+  const auto& registers = hap->design.registers;
+  const std::size_t at =
+      hap->registerByAddress.find(hashOf(address), [&](std::size_t i) { return registers[i].address == address; });
+  return at == FlatIndex::npos ? nullptr : &registers[at];
 }
 
 }  // namespace
@@ -136,15 +187,19 @@ int hapRegisterCount(void* handle) {
 const char* hapRegisterName(void* handle, int index) {
   Hap* hap = valid(handle);
   if (!hap || index < 1 || index > static_cast<int>(hap->design.registers.size())) return nullptr;
+  hap->lastNamed.store(static_cast<std::size_t>(index - 1), std::memory_order_relaxed);
   return hap->design.registers[static_cast<std::size_t>(index - 1)].name.c_str();
 }
 
 int hapRegisterAddress(void* handle, const char* name) {
   Hap* hap = valid(handle);
   if (!hap || !name) return -1;
-  for (const auto& r : hap->design.registers)
-    if (r.name == name) return r.address;
-  return -1;
+  const auto& registers = hap->design.registers;
+  const std::size_t last = hap->lastNamed.load(std::memory_order_relaxed);
+  if (last < registers.size() && registers[last].name.c_str() == name) return registers[last].address;
+  const std::string_view wanted(name);
+  const std::size_t at = hap->registerByName.find(hashOf(wanted), [&](std::size_t i) { return registers[i].name == wanted; });
+  return at == FlatIndex::npos ? -1 : registers[at].address;
 }
 
 int hapRegisterWidth(void* handle, int address) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <numeric>
 #include <set>
 
 #include "sha256.h"
@@ -94,7 +95,11 @@ bool parseType(const std::string& word, int* type) {
       {"int32", 1}, {"enum", 3}, {"string", 5}, {"double", 6}, {"int64", 9}, {"int32reg", 11}, {"int64reg", 12}};
   for (const auto& t : kTypes)
     if (word == t.name) { *type = t.type; return true; }
-  return false;
+  // Any other record kind by number (not 0, which is a category): published without limits.
+  std::int64_t number = 0;
+  if (!parseInteger(word, &number) || number < 1 || number > 255) return false;
+  *type = static_cast<int>(number);
+  return true;
 }
 
 bool parseAccess(const std::string& word, bool* writable) {
@@ -118,12 +123,38 @@ bool blankPadding(const char* bytes, std::size_t length) {
 
 bool isIntegerType(int type) { return type == 1 || type == 3 || type == 9 || type == 11 || type == 12; }
 
+// Register names and addresses are unique. Sorting finds repeats without a node per
+// register; the earliest line that repeats an earlier register is reported.
+bool uniqueRegisters(const std::vector<DesignRegister>& registers, const std::vector<int>& lines, std::string* error) {
+  std::vector<std::size_t> order(registers.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  int repeated = 0;
+  const char* what = nullptr;
+  auto check = [&](auto less, auto equal, const char* kind) {
+    std::stable_sort(order.begin(), order.end(), less);
+    for (std::size_t k = 1; k < order.size(); ++k)
+      if (equal(order[k - 1], order[k]) && (!what || lines[order[k]] < repeated)) {
+        repeated = lines[order[k]];
+        what = kind;
+      }
+  };
+  check([&](std::size_t a, std::size_t b) { return registers[a].name < registers[b].name; },
+        [&](std::size_t a, std::size_t b) { return registers[a].name == registers[b].name; }, "duplicate register name");
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  check([&](std::size_t a, std::size_t b) { return registers[a].address < registers[b].address; },
+        [&](std::size_t a, std::size_t b) { return registers[a].address == registers[b].address; },
+        "duplicate register address");
+  if (!what) return true;
+  *error = "line " + std::to_string(repeated) + ": " + what;
+  return false;
+}
+
 }  // namespace
 
 bool parseDesign(const char* text, std::size_t length, Design* design, std::string* error) {
   *design = Design{};
-  std::set<std::string> registerNames, itemNames, parameterItems;
-  std::set<int> addresses;
+  std::set<std::string> itemNames, parameterItems;
+  std::vector<int> registerLines;  // the line of each register, for the duplicate check
   std::size_t lineStart = 0;
   int lineNumber = 0;
   while (lineStart < length) {
@@ -168,9 +199,8 @@ bool parseDesign(const char* text, std::size_t length, Design* design, std::stri
       r.width = static_cast<int>(width);
       if (!parseAccess(t[4], &r.writable)) return fail("bad register access");
       if (t.size() == 7 && (t[5] != "init" || !parseValue(t[6], quotedFlags[6], &r.init))) return fail("bad register init");
-      if (!registerNames.insert(r.name).second) return fail("duplicate register name");
-      if (!addresses.insert(r.address).second) return fail("duplicate register address");
       design->registers.push_back(std::move(r));
+      registerLines.push_back(lineNumber);
     } else if (key == "item") {
       DesignItem item;
       if (t.size() != 3) return fail("bad item line");
@@ -234,11 +264,12 @@ bool parseDesign(const char* text, std::size_t length, Design* design, std::stri
     }
   }
   if (design->name.empty()) { *error = "no design line"; return false; }
-  for (const auto& p : design->parameters) {
-    bool found = false;
-    for (const auto& item : design->items) found = found || (item.name == p.item && item.kind == kItemParameter);
-    if (!found) { *error = "parameter without parameter item: " + p.item; return false; }
-  }
+  if (!uniqueRegisters(design->registers, registerLines, error)) return false;
+  std::set<std::string> parameterItemNames;
+  for (const auto& item : design->items)
+    if (item.kind == kItemParameter) parameterItemNames.insert(item.name);
+  for (const auto& p : design->parameters)
+    if (!parameterItemNames.count(p.item)) { *error = "parameter without parameter item: " + p.item; return false; }
   return true;
 }
 

@@ -40,7 +40,7 @@ struct DesignEntry {
 };
 
 // A design parameter that the host publishes in its own parameter tree. Types use the
-// record numbering of the parameter information: 1, 3, 5, 6, 9, 11, 12.
+// record numbering of the parameter information: 1, 3, 5, 6, 9, 11, 12, or any other kind.
 struct DesignParameter {
   std::string item;
   int type = 1;

@@ -1,5 +1,6 @@
 #include "grabhost.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -49,7 +50,7 @@ struct Host {
   SimBoard* board = nullptr;
   void* hap = nullptr;
   std::mutex mutex;
-  int lastError = 0;
+  std::atomic<int> lastError{0};  // written by parameter and acquisition calls of any thread
   std::vector<std::string> registerNames;  // index 1..n
   std::vector<int> registerAddresses;
   std::vector<std::string> itemNames;
@@ -62,7 +63,7 @@ struct Host {
 
 std::mutex hostsMutex;
 std::set<Host*> hosts;
-int creationError = 0;  // last error of a failed handle creation (Fg_getLastErrorNumber(null))
+std::atomic<int> creationError{0};  // last error of a failed handle creation (Fg_getLastErrorNumber(null))
 
 Host* valid(void* handle) {
   std::lock_guard<std::mutex> lock(hostsMutex);
@@ -95,19 +96,32 @@ ParameterRecord* newRecord(Host* host) {
   return r;
 }
 
-void addChild(ParameterRecord* parent, ParameterRecord* child) {
-  child->childIndex = parent->u.c.count;
-  parent->u.c.children = static_cast<ParameterRecord**>(
-      std::realloc(parent->u.c.children, sizeof(ParameterRecord*) * static_cast<std::size_t>(parent->u.c.count + 1)));
-  parent->u.c.children[parent->u.c.count++] = child;
-  parent->u.c.next = parent->u.c.count;
+// Children are gathered per category while the tree grows and become the categories'
+// child arrays once it is complete.
+using Children = std::map<ParameterRecord*, std::vector<ParameterRecord*>>;
+
+void addChild(Children& children, ParameterRecord* parent, ParameterRecord* child) {
+  std::vector<ParameterRecord*>& list = children[parent];
+  child->childIndex = static_cast<std::int32_t>(list.size());
+  list.push_back(child);
 }
 
-ParameterRecord* category(Host* host, std::map<std::string, ParameterRecord*>& known, const std::string& path) {
+void attachChildren(const Children& children) {
+  for (const auto& [parent, list] : children) {
+    parent->u.c.children = static_cast<ParameterRecord**>(std::malloc(sizeof(ParameterRecord*) * list.size()));
+    std::memcpy(parent->u.c.children, list.data(), sizeof(ParameterRecord*) * list.size());
+    parent->u.c.count = static_cast<std::int32_t>(list.size());
+    parent->u.c.next = parent->u.c.count;
+  }
+}
+
+ParameterRecord* category(Host* host, std::map<std::string, ParameterRecord*>& known, Children& children,
+                          const std::string& path) {
   auto it = known.find(path);
   if (it != known.end()) return it->second;
   std::size_t slash = path.rfind('/');
-  ParameterRecord* parent = slash == std::string::npos ? nullptr : category(host, known, path.substr(0, slash));
+  ParameterRecord* parent =
+      slash == std::string::npos ? nullptr : category(host, known, children, path.substr(0, slash));
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   ParameterRecord* r = newRecord(host);
   r->type = orca::metadata::kCategory;
@@ -118,7 +132,7 @@ ParameterRecord* category(Host* host, std::map<std::string, ParameterRecord*>& k
   if (parent) {
     r->depth = parent->depth + 1;
     r->parentName = copy(parent->displayName);
-    addChild(parent, r);
+    addChild(children, parent, r);
   } else {
     r->previousTop = host->newestTop;
     if (host->newestTop) host->newestTop->nextTop = r;
@@ -131,10 +145,12 @@ ParameterRecord* category(Host* host, std::map<std::string, ParameterRecord*>& k
 // The design's own parameter tree, in the record layout applets use.
 void buildTree(Host* host) {
   std::map<std::string, ParameterRecord*> categories;
+  Children children;
   for (std::size_t i = 0; i < host->items.size(); ++i) {
     const HapParameterInfo* p = host->items[i]->parameter;
     if (!p) continue;
-    ParameterRecord* parent = category(host, categories, p->category && *p->category ? p->category : "Design");
+    ParameterRecord* parent =
+        category(host, categories, children, p->category && *p->category ? p->category : "Design");
     ParameterRecord* r = newRecord(host);
     r->type = p->type;
     r->displayName = copy(p->display ? p->display : host->itemNames[i].c_str());
@@ -179,8 +195,9 @@ void buildTree(Host* host) {
       default:
         break;
     }
-    addChild(parent, r);
+    addChild(children, parent, r);
   }
+  attachChildren(children);
 }
 
 void freeTree(Host* host) {
@@ -285,7 +302,9 @@ int accessHostParameter(Host* host, const HostParameter& p, bool write, void* va
   if (port >= host->dmas.size()) result = HOST_ERR_INVALID_PORT;
   else if (type != 2 && type != 3 && type != 4) result = HOST_ERR_INVALID_VALUE;
   else if (write && !p.writable) result = HOST_ERR_READ_ONLY;
-  if (result == 0) result = simHostFault(host->board, ("#" + std::to_string(p.id)).c_str(), write ? 1 : 0);
+  // Asked for every logged access: the board's access countdown counts them all.
+  const int fault = simHostFault(host->board, ("#" + std::to_string(p.id)).c_str(), write ? 1 : 0);
+  if (result == 0) result = fault;
   if (result == 0 && write) {
     if (type == 2) {
       std::uint32_t in;
@@ -308,7 +327,7 @@ int accessHostParameter(Host* host, const HostParameter& p, bool write, void* va
   return result;
 }
 
-int access(void* handle, int id, void* value, unsigned port, int type, bool write) {
+[[maybe_unused]] int access(void* handle, int id, void* value, unsigned port, int type, bool write) {
   Host* host = valid(handle);
   if (!host) return HOST_ERR_INVALID_HANDLE;
   if (!value) return fail(host, HOST_ERR_INVALID_VALUE);
@@ -351,7 +370,7 @@ void* Fg_InitHandle(const char* hapFileName, void* board, void* hap) { return cr
 int Fg_getLastErrorNumber(void* handle) {
   if (!handle) return creationError;
   Host* host = valid(handle);
-  return host ? host->lastError : HOST_ERR_INVALID_HANDLE;
+  return host ? host->lastError.load() : HOST_ERR_INVALID_HANDLE;
 }
 #endif
 
@@ -362,6 +381,12 @@ int Fg_getParameterIdByName(void* handle, const char* name) {
   return it == host->ids.end() ? 0 : it->second;
 }
 
+#if defined(GRABHOST_INSTANT_ACCESS)
+// The physical limit of a parameter access, for benchmarks: typed set and get return
+// at once, with no check, log or store.
+int Fg_setParameterWithType(void*, int, const void*, unsigned, int) { return 0; }
+int Fg_getParameterWithType(void*, int, void*, unsigned, int) { return 0; }
+#else
 int Fg_setParameterWithType(void* host, int id, const void* value, unsigned port, int type) {
   return access(host, id, const_cast<void*>(value), port, type, true);
 }
@@ -369,6 +394,7 @@ int Fg_setParameterWithType(void* host, int id, const void* value, unsigned port
 int Fg_getParameterWithType(void* host, int id, void* value, unsigned port, int type) {
   return access(host, id, value, port, type, false);
 }
+#endif
 
 #if !defined(GRABHOST_WITHOUT_PARAMETER_INFO)
 void* Fg_getParameterInfo(void* handle, int port) {

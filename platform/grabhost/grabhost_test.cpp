@@ -5,11 +5,13 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../../framework/metadata/parameter_record.h"
 #include "../../tests/support/sim_board.h"
 #include "../bitrun/bitrun.h"
 #include "../bitrun/hap_format.h"
+#include "../orca_hw/orca_hw.h"
 #include "grabhost.h"
 
 namespace {
@@ -101,6 +103,40 @@ TEST_F(HostTest, OwnParametersPerPort) {
   EXPECT_EQ(Fg_setParameterWithType(host, 2050, &back, 1, 2), HOST_ERR_READ_ONLY);
   EXPECT_EQ(Fg_getParameterWithType(host, 3050, &back, 0, 2), 0);
   EXPECT_EQ(back, 2u);
+}
+
+// The n-th access countdown counts every access the log shows: the host's own
+// parameters and accesses that fail for a reason of their own too.
+TEST_F(HostTest, AccessCountdownCountsEveryLoggedAccess) {
+  const int a = Fg_getParameterIdByName(host, "Hosted_A");
+  const int count = Fg_getParameterIdByName(host, "Hosted_Count");
+  auto accesses = [&] {
+    std::uint32_t v = 3;
+    std::uint64_t raw = 0;
+    Fg_setParameterWithType(host, a, &v, 0, 2);
+    Fg_setParameterWithType(host, 600, &v, 1, 2);       // the host's timeout
+    Fg_getParameterWithType(host, count, &v, 0, 2);     // a design parameter
+    Fg_getParameterWithType(host, 600, &v, 2, 2);       // no such port: fails by itself
+    hwReadRegister(board, 0x100, &raw);
+    Fg_getParameterWithType(host, a, &v, 0, 7);         // no such type: fails by itself
+    Fg_getParameterWithType(host, 600, &v, 0, 2);
+  };
+  board.clearLog();
+  accesses();
+  const std::vector<SimAccess> clean = board.log();
+  ASSERT_EQ(clean.size(), 7u);
+  for (std::size_t k = 1; k <= clean.size(); ++k) {
+    SCOPED_TRACE(k);
+    board.clearLog();
+    simFailAccessNumber(board.get(), static_cast<long>(k), -5);
+    accesses();
+    const std::vector<SimAccess> log = board.log();
+    ASSERT_EQ(log.size(), clean.size());
+    for (std::size_t i = 0; i < log.size(); ++i) {
+      const bool refused = i + 1 == k && clean[i].result == 0;
+      EXPECT_EQ(log[i].result, refused ? -5 : clean[i].result) << "access " << i + 1;
+    }
+  }
 }
 
 TEST_F(HostTest, PublishesTheDesignParameterTree) {

@@ -79,16 +79,23 @@ const std::string& nameAt(SimBoard* b, int address) {
   return it == b->registers.end() ? none : it->second.name;
 }
 
-// Injected faults for one access; 0 when it may proceed. Caller holds the board mutex.
-int injected(SimBoard* b, const std::string& name, bool write) {
-  if (b->countdown > 0 && --b->countdown == 0) return b->countdownCode;
-  if (write && b->failAllWrites) return b->failAllWrites;
+// The access countdown steps once with every logged access, whether or not the access
+// fails by itself; its code when this access is the one. Caller holds the board mutex.
+int countdownStep(SimBoard* b) { return b->countdown > 0 && --b->countdown == 0 ? b->countdownCode : 0; }
+
+// A fault injected by name; 0 when none. Caller holds the board mutex.
+int namedFault(SimBoard* b, std::string_view name, bool write) {
   auto it = b->faults.find(name);
-  if (it != b->faults.end()) {
-    int code = write ? it->second.write : it->second.read;
-    if (code) return code;
-  }
-  return 0;
+  if (it == b->faults.end()) return 0;
+  return write ? it->second.write : it->second.read;
+}
+
+// Injected faults for one register or design parameter access, `due` the countdown's
+// step for it; 0 when the access may proceed.
+int injected(SimBoard* b, const std::string& name, bool write, int due) {
+  if (due) return due;
+  if (write && b->failAllWrites) return b->failAllWrites;
+  return namedFault(b, name, write);
 }
 
 void record(SimBoard* b, int kind, bool write, int address, int id, const std::string& name, unsigned port,
@@ -391,13 +398,14 @@ int simHandleCreations(SimBoard* board) {
 int simHostRegisterWrite(SimBoard* board, int address, const void* value, int type, unsigned port) {
   if (!alive(board)) return SIM_ERR_BAD_BOARD;
   std::lock_guard<std::mutex> lock(board->mutex);
+  const int due = countdownStep(board);
   const std::string& name = nameAt(board, address);
   Slot incoming;
   int result = fromBuffer(value, type, &incoming);
   auto reg = board->registers.find(address);
   if (result == 0 && reg == board->registers.end()) result = SIM_ERR_NO_REGISTER;
   if (result == 0 && !reg->second.writable) result = SIM_ERR_READ_ONLY;
-  if (result == 0) result = injected(board, name, true);
+  if (result == 0) result = injected(board, name, true, due);
   if (result == 0) {
     Slot& slot = board->store[address];
     if (type == 6) slot.text = incoming.text;
@@ -410,11 +418,12 @@ int simHostRegisterWrite(SimBoard* board, int address, const void* value, int ty
 int simHostRegisterRead(SimBoard* board, int address, void* value, int type, unsigned port) {
   if (!alive(board)) return SIM_ERR_BAD_BOARD;
   std::lock_guard<std::mutex> lock(board->mutex);
+  const int due = countdownStep(board);
   const std::string& name = nameAt(board, address);
   int result = board->registers.count(address) ? 0 : SIM_ERR_NO_REGISTER;
   if (result == 0 && !value) result = SIM_ERR_NULL_VALUE;
   if (result == 0 && type != 2 && type != 3 && type != 4 && type != 5 && type != 6) result = SIM_ERR_BAD_TYPE;
-  if (result == 0) result = injected(board, name, false);
+  if (result == 0) result = injected(board, name, false, due);
   Slot seen;
   if (result == 0) {
     seen = board->store[address];
@@ -427,9 +436,10 @@ int simHostRegisterRead(SimBoard* board, int address, void* value, int type, uns
 int simHostNamedWrite(SimBoard* board, const char* name, int id, const void* value, int type, unsigned port) {
   if (!alive(board) || !name) return SIM_ERR_BAD_BOARD;
   std::lock_guard<std::mutex> lock(board->mutex);
+  const int due = countdownStep(board);
   Slot incoming;
   int result = fromBuffer(value, type, &incoming);
-  if (result == 0) result = injected(board, name, true);
+  if (result == 0) result = injected(board, name, true, due);
   if (result == 0) {
     Slot& slot = board->named[name];
     if (type == 6) slot.text = incoming.text;
@@ -442,7 +452,7 @@ int simHostNamedWrite(SimBoard* board, const char* name, int id, const void* val
 int simHostNamedRead(SimBoard* board, const char* name, int id, void* value, int type, unsigned port) {
   if (!alive(board) || !name) return SIM_ERR_BAD_BOARD;
   std::lock_guard<std::mutex> lock(board->mutex);
-  int result = injected(board, name, false);
+  int result = injected(board, name, false, countdownStep(board));
   Slot seen = board->named[name];
   if (result == 0) result = toBuffer(seen, type, value);
   record(board, SIM_ACCESS_DESIGN_PARAMETER, false, -1, id, name, port, type, result, seen);
@@ -485,9 +495,8 @@ int simHostIsBoard(SimBoard* board) { return alive(board) ? 1 : 0; }
 int simHostFault(SimBoard* board, const char* name, int write) {
   if (!alive(board) || !name) return 0;
   std::lock_guard<std::mutex> lock(board->mutex);
-  auto it = board->faults.find(std::string_view(name));
-  if (it == board->faults.end()) return 0;
-  return write ? it->second.write : it->second.read;
+  const int due = countdownStep(board);
+  return due ? due : namedFault(board, name, write != 0);
 }
 
 int hwWriteRegister(void* handle, int address, std::uint64_t value) {
@@ -495,7 +504,7 @@ int hwWriteRegister(void* handle, int address, std::uint64_t value) {
   if (!alive(board)) return SIM_ERR_BAD_BOARD;
   std::lock_guard<std::mutex> lock(board->mutex);
   const std::string& name = nameAt(board, address);
-  int result = injected(board, name, true);
+  int result = injected(board, name, true, countdownStep(board));
   Slot incoming;
   incoming.bits = value;
   if (result == 0) board->store[address].bits = value;
@@ -509,7 +518,7 @@ int hwReadRegister(void* handle, int address, std::uint64_t* value) {
   if (!value) return SIM_ERR_NULL_VALUE;
   std::lock_guard<std::mutex> lock(board->mutex);
   const std::string& name = nameAt(board, address);
-  int result = injected(board, name, false);
+  int result = injected(board, name, false, countdownStep(board));
   Slot seen;
   if (result == 0) {
     seen = board->store[address];

@@ -65,7 +65,9 @@ ORCA_HW_API int simPeekAddress(SimBoard* board, int address, std::uint64_t* valu
 // Faults. directions: 1 writes, 2 reads, 3 both; code 0 removes the fault. The host's
 // own parameters are named "#" and their identifier ("#600" is the timeout).
 ORCA_HW_API void simFailRegister(SimBoard* board, const char* name, int directions, int code);
-// The n-th register access from now (1 = the next one) fails with code, once.
+// The n-th logged access from now (1 = the next one) fails with code, once. Every
+// access the log shows counts: registers, raw, design parameters and the host's own
+// parameters, also one that fails by itself (it then keeps its own code).
 ORCA_HW_API void simFailAccessNumber(SimBoard* board, long n, int code);
 ORCA_HW_API void simFailAllWrites(SimBoard* board, int code);
 // The next host handle creation for this board returns null; the host's last error is
@@ -99,6 +101,7 @@ ORCA_HW_API int simHostTakeHandleFailure(SimBoard* board, int* code);  // 1 and 
 ORCA_HW_API void simHostNoteHandle(SimBoard* board, int flags, int delta);
 ORCA_HW_API int simHostIsHidden(SimBoard* board, const char* name);
 ORCA_HW_API int simHostIsBoard(SimBoard* board);
-// The injected fault for an access by name (host parameters: "#<id>"), 0 when none.
+// The injected fault for one logged access of the host's own parameter "#<id>", 0
+// when none; steps the access countdown, so call it once for every such access.
 ORCA_HW_API int simHostFault(SimBoard* board, const char* name, int write);
 }

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "environment.h"
+
 namespace orca::test {
 
 AppletLibrary& applet(const std::string& name) {
@@ -9,6 +11,15 @@ AppletLibrary& applet(const std::string& name) {
   auto& slot = loaded[name];
   if (!slot) slot = std::make_unique<AppletLibrary>(name);
   return *slot;
+}
+
+std::string installedDescription(const std::string& appletName) {
+  const std::string image = readFile(joinPath(binaryDirectory(), appletName + ".hap"));
+  const std::size_t headerEnd = image.find('\n');
+  const std::string header = image.substr(0, headerEnd);  // "ORCAHAP 1 <length> <sha256>"
+  const std::size_t lengthStart = header.find(' ', header.find(' ') + 1) + 1;
+  const std::size_t length = std::stoul(header.substr(lengthStart, header.find(' ', lengthStart) - lengthStart));
+  return image.substr(headerEnd + 1, length);
 }
 
 }  // namespace orca::test

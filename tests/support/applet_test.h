@@ -15,6 +15,9 @@ namespace orca::test {
 
 // The applet library, loaded once per test program.
 AppletLibrary& applet(const std::string& name);
+// The design description inside the applet's installed image, without the header line
+// and padding: the text to edit for images of a test's own.
+std::string installedDescription(const std::string& appletName);
 
 class AppletTest : public ::testing::Test {
  protected:
