@@ -8,9 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "../../fuzz/harness.h"
 
@@ -25,29 +23,6 @@ const AppletRow& appletFor(const std::uint8_t* data, std::size_t size) {
   for (const AppletRow& row : orca::fuzz::applets())
     if (text.find(std::string("Typ='") + row.name + "'") != std::string::npos) return row;
   return orca::fuzz::applets().front();
-}
-
-// Known fault, mended on another branch: a load whose simulator values do not take
-// effect keeps some of them (the frame rate of phase 1, the geometry), so gets report
-// what the design does not hold and the saved file does not load back the same.
-// Differences in the simulator's parameters alone are that fault and end the input
-// quietly until the mend is in; any other difference is a finding.
-bool onlySimulatorDiffers(Instance& instance, const std::string& expected, const std::string& actual) {
-  std::set<std::string> simulator;
-  const auto& lib = instance.exports();
-  for (int i = 0, n = lib.Fg_getNrOfParameter(instance.ref()); i < n; ++i) {
-    const std::string name = lib.Fg_getParameterName(instance.ref(), i);
-    if (name.rfind("FG_CAMERASIMULATOR_", 0) == 0)
-      simulator.insert(std::to_string(lib.Fg_getParameterId(instance.ref(), i)) + "/");
-  }
-  const std::vector<std::string> a = orca::test::lines(expected), b = orca::test::lines(actual);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == b[i] || a[i].rfind("FG_CAMERASIMULATOR_", 0) == 0) continue;
-    const std::size_t slash = a[i].find('/');
-    if (slash == std::string::npos || !simulator.count(a[i].substr(0, slash + 1))) return false;
-  }
-  return true;
 }
 
 std::string save(Instance& instance, const char* path) {
@@ -80,17 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string saved = save(instance, "fuzz_saved.mcf");
   ORCA_FUZZ_CHECK(library->Fg_loadConfig(instance.ref(), "fuzz_saved.mcf") == 0, "the saved file does not load");
   const std::string again = save(instance, "fuzz_again.mcf");
-  if (again != saved && onlySimulatorDiffers(instance, saved, again)) return 0;
   ORCA_FUZZ_CHECK(again == saved, "save, load, save differs:\n" + orca::test::lineDifference(saved, again));
 
   Board other;
   Instance copy(library, other);
   ORCA_FUZZ_CHECK(library->Fg_loadConfig(copy.ref(), "fuzz_saved.mcf") == 0, "a fresh instance refuses the saved file");
   const std::string copied = save(copy, "fuzz_copied.mcf");
-  if (copied != saved && onlySimulatorDiffers(instance, saved, copied)) return 0;
   ORCA_FUZZ_CHECK(copied == saved, "a fresh instance saves the loaded file differently:\n" + orca::test::lineDifference(saved, copied));
   const std::string loaded = orca::fuzz::answers(instance, applet), reloaded = orca::fuzz::answers(copy, applet);
-  if (reloaded != loaded && onlySimulatorDiffers(instance, loaded, reloaded)) return 0;
   ORCA_FUZZ_CHECK(reloaded == loaded, "gets differ from a fresh instance that loaded the saved file:\n" +
                                           orca::test::lineDifference(loaded, reloaded));
   return 0;

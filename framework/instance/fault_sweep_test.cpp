@@ -6,9 +6,12 @@
 //   Afterwards every get and every information record is what a fresh instance
 //   reports on a board that received exactly the writes that succeeded: a stored value
 //   is the previous one, a value computed from registers is what the design holds.
+//   Values an applet keeps as working copies of registers it wrote (the camera
+//   simulator's geometry and rates) are checked against those registers instead.
 // - Start-up yields an instance whatever access fails, and every get answers.
 // - A load returns 0 with last error 0 (failures of its sets are dropped), every get
-//   answers, and the instance's saved file loads back into it unchanged.
+//   answers, and the instance's saved file loads back into it unchanged (but for one
+//   rule of the simulator's frame rate mode, see onlyTheFrameRateModesRateDiffers).
 // Nothing leaks (LSan in the sanitizer build): every host and image handle is closed.
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@
 #include "../../tests/support/applet_test.h"
 #include "../../tests/support/environment.h"
 #include "../../tests/support/info_records.h"
+#include "../../twinport/simulator_design.h"
 
 namespace orca::test {
 namespace {
@@ -117,42 +121,59 @@ const std::vector<ValueRow> kAcquisitionRows = {
 // Selfcheck's rows arrive with its parameters.
 const std::vector<ValueRow> kSelfcheckRows = {};
 
+// Gets an applet answers from working copies of registers it wrote. A fresh instance
+// on a board that received the same writes keeps its own copies, so these gets are
+// left out of the comparison and checked against the port's registers instead.
+struct WorkingCopies {
+  std::vector<int> ids;
+  void (*check)(Instance& instance, const Board& board, unsigned port);
+};
+// The camera simulator's width, gaps and rates; the height get is the stored value.
+const WorkingCopies kSimulatorCopies = {
+    {acquisition::FG_CAMERASIMULATOR_WIDTH, acquisition::FG_CAMERASIMULATOR_LINE_GAP,
+     acquisition::FG_CAMERASIMULATOR_FRAME_GAP, acquisition::FG_CAMERASIMULATOR_PIXEL_FREQUENCY,
+     acquisition::FG_CAMERASIMULATOR_LINERATE, acquisition::FG_CAMERASIMULATOR_FRAMERATE},
+    [](Instance& instance, const Board& board, unsigned port) {
+      acquisition::expectSimulatorGetsReportTheDesign(instance, board, port, false);
+    }};
+const WorkingCopies kNoCopies = {{}, nullptr};
+
 struct SweepApplet {
   const char* name;
   unsigned ports;
   const std::vector<ValueRow>* rows;
+  const WorkingCopies* copies;
 };
 const SweepApplet kApplets[] = {
-    {"Twinport", 2, &kAcquisitionRows},
-    {"Widelane", 1, &kAcquisitionRows},
-    {"Selfcheck", 1, &kSelfcheckRows},
+    {"Twinport", 2, &kAcquisitionRows, &kSimulatorCopies},
+    {"Widelane", 1, &kAcquisitionRows, &kSimulatorCopies},
+    {"Selfcheck", 1, &kSelfcheckRows, &kNoCopies},
 };
-
-// Known faults, mended on another branch: the simulator's working geometry values
-// change before their register writes succeed (a failed width, line gap or frame gap
-// set leaves gets reporting the refused value). Cases of these parameters whose gets
-// differ are counted, not failed; the list goes once the mend is in.
-const std::set<std::string> kKnownWorkingValueFaults = {
-    "FG_CAMERASIMULATOR_WIDTH", "FG_CAMERASIMULATOR_LINE_GAP", "FG_CAMERASIMULATOR_FRAME_GAP"};
-
-// Known fault, mended on another branch: a load whose simulator set fails keeps the
-// simulator values of the file that did not take effect (the frame rate of phase 1),
-// so the instance saves a file that does not load back the same. Round trips that
-// differ only in simulator keys are counted, not failed, until the mend is in.
-bool onlySimulatorKeysDiffer(const std::string& saved, const std::string& again) {
-  const std::vector<std::string> a = lines(saved), b = lines(again);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && a[i].rfind("FG_CAMERASIMULATOR_", 0) != 0) return false;
-  return true;
-}
 
 struct Counts {
-  int parameters = 0;  // (parameter, port) pairs swept
-  int accesses = 0;    // accesses of the clean runs, added up
-  int faults = 0;      // injected faults
-  int known = 0;       // cases that showed a known fault
+  int parameters = 0;        // (parameter, port) pairs swept
+  int accesses = 0;          // accesses of the clean runs, added up
+  int faults = 0;            // injected faults
+  int currentFrameRate = 0;  // round trips that put the current frame rate into effect
 };
+
+// Selecting the simulator's frame rate mode puts the current frame rate into effect
+// (the rate of the last pixel frequency or line rate change), not the file's frame
+// rate. A load that fails part way through a select mode can leave the new height with
+// the old line period, so another rate is in effect: a save records it and loading
+// that save selects the current one again. Only that key of a section in frame rate
+// mode may differ; every other difference is a finding.
+bool onlyTheFrameRateModesRateDiffers(const std::string& saved, const std::string& again) {
+  const std::vector<std::string> a = lines(saved), b = lines(again);
+  if (a.size() != b.size()) return false;
+  bool frameRateMode = false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].rfind("FG_CAMERASIMULATOR_SELECT_MODE=", 0) == 0)
+      frameRateMode = a[i] == "FG_CAMERASIMULATOR_SELECT_MODE=2;";
+    if (a[i] != b[i] && !(frameRateMode && a[i].rfind("FG_CAMERASIMULATOR_FRAMERATE=", 0) == 0)) return false;
+  }
+  return true;
+}
 
 std::string describe(const std::vector<SimAccess>& log) {
   std::string out;
@@ -190,11 +211,17 @@ void replayWrites(const std::vector<SimAccess>& log, const Board& target) {
   }
 }
 
-// Every get, and the access flags of every information record: those follow the
-// instance's own state. (Limits may follow the registers, which keep the writes that
-// succeeded, so they are left out.)
-std::string state(Instance& instance, unsigned ports) {
-  std::string out = answers(instance, ports);
+// Every get but those of working copies, and the access flags of every information
+// record: those follow the instance's own state. (Limits may follow the registers,
+// which keep the writes that succeeded, so they are left out.)
+std::string state(Instance& instance, const SweepApplet& applet) {
+  const unsigned ports = applet.ports;
+  std::string out;
+  for (const std::string& line : lines(answers(instance, ports))) {
+    bool copy = false;
+    for (int id : applet.copies->ids) copy = copy || line.rfind(std::to_string(id) + "/", 0) == 0;
+    if (!copy) out += line + "\n";
+  }
   for (unsigned port = 0; port < ports; ++port)
     for (const std::string& line : dumpRecords(instance, static_cast<int>(port))) {
       // display|name|id|type|access|...
@@ -277,9 +304,9 @@ class Sweep {
     Instance expected(lib, reference);
     ASSERT_NO_FATAL_FAILURE(prepare(expected, r, port));
     int k = 1;
-    bool known = false;
     for (;; ++k) {
       ASSERT_LE(k, total + 1) << "more accesses fail than the clean set made:\n" << describe(clean);
+      SCOPED_TRACE("access " + std::to_string(k) + " failed");
       Board board;
       Instance instance(lib, board);
       ASSERT_NO_FATAL_FAILURE(prepare(instance, r, port));
@@ -298,13 +325,11 @@ class Sweep {
       EXPECT_EQ(lastError, kInjected) << "access " << k;
 
       replayWrites(log, reference);
-      const std::string want = state(expected, applet.ports), got = state(instance, applet.ports);
-      if (want != got && kKnownWorkingValueFaults.count(r.name)) {
-        known = true;
-      } else {
-        EXPECT_TRUE(want == got) << "after access " << k << " failed, the instance differs from the design:\n"
-                                 << lineDifference(want, got) << "accesses:\n" << describe(log);
-      }
+      const std::string want = state(expected, applet), got = state(instance, applet);
+      EXPECT_TRUE(want == got) << "after access " << k << " failed, the instance differs from the design:\n"
+                               << lineDifference(want, got) << "accesses:\n" << describe(log);
+      if (applet.copies->check)
+        for (unsigned p = 0; p < applet.ports; ++p) applet.copies->check(instance, board, p);
       EXPECT_EQ(instance.free(), 0);
       EXPECT_EQ(simHandleCount(board.get()), 0);
     }
@@ -318,7 +343,6 @@ class Sweep {
     counts->parameters += 1;
     counts->accesses += n;
     counts->faults += n;
-    counts->known += known ? 1 : 0;
   }
 
   const SweepApplet& applet;
@@ -326,8 +350,8 @@ class Sweep {
 };
 
 void report(const char* what, const SweepApplet& applet, const Counts& c) {
-  std::printf("%s sweep of %s: %d parameters on their ports, %d accesses, %d injected faults, %d with known faults\n",
-              what, applet.name, c.parameters, c.accesses, c.faults, c.known);
+  std::printf("%s sweep of %s: %d parameters on their ports, %d accesses, %d injected faults\n", what, applet.name,
+              c.parameters, c.accesses, c.faults);
 }
 
 TEST(FaultSweep, EveryWritableParameterHasAValueRowAndEveryRowIsWritable) {
@@ -390,7 +414,6 @@ TEST(FaultSweep, StartUpYieldsAnInstanceWhateverAccessFails) {
     EXPECT_TRUE(n == total || n == total - hosts) << n << " of " << total;
     EXPECT_EQ(hapOpenHandleCount(), handlesBefore);
     Counts counts;
-    counts.parameters = 0;
     counts.accesses = counts.faults = n;
     report("Start-up", applet, counts);
   }
@@ -443,11 +466,13 @@ TEST(FaultSweep, ALoadWhoseAccessesFailAppliesTheRestAndRoundTrips) {
       const std::string after = answers(instance, applet.ports, false);
       EXPECT_TRUE(after == results) << "access " << k << " failed; gets answer differently:\n"
                                     << lineDifference(results, after);
+      if (applet.copies->check)
+        for (unsigned p = 0; p < applet.ports; ++p) applet.copies->check(instance, board, p);
       ASSERT_EQ(sweep.lib->Fg_saveConfig(instance.ref(), "saved.mcf"), 0);
       ASSERT_EQ(sweep.lib->Fg_loadConfig(instance.ref(), "saved.mcf"), 0);
       ASSERT_EQ(sweep.lib->Fg_saveConfig(instance.ref(), "again.mcf"), 0);
       const std::string saved = readFile("saved.mcf"), again = readFile("again.mcf");
-      if (saved != again && onlySimulatorKeysDiffer(saved, again)) ++counts.known;
+      if (saved != again && onlyTheFrameRateModesRateDiffers(saved, again)) ++counts.currentFrameRate;
       else EXPECT_TRUE(saved == again) << "access " << k << " failed; save, load, save differs:\n"
                                        << lineDifference(saved, again);
       EXPECT_EQ(instance.free(), 0);
@@ -458,6 +483,9 @@ TEST(FaultSweep, ALoadWhoseAccessesFailAppliesTheRestAndRoundTrips) {
     EXPECT_EQ(hapOpenHandleCount(), handlesBefore);
     counts.accesses = counts.faults = n;
     report("Load", applet, counts);
+    if (counts.currentFrameRate > 0)
+      std::printf("  %d round trips put the current frame rate into effect in frame rate mode\n",
+                  counts.currentFrameRate);
   }
 }
 
