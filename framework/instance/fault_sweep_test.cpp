@@ -192,12 +192,6 @@ bool injectedIn(const std::vector<SimAccess>& log) {
   return false;
 }
 
-int hostAccesses(const std::vector<SimAccess>& log) {
-  int n = 0;
-  for (const SimAccess& e : log) n += e.kind == SIM_ACCESS_HOST_PARAMETER;
-  return n;
-}
-
 // Every write that succeeded, made again on another board directly.
 void replayWrites(const std::vector<SimAccess>& log, const Board& target) {
   for (const SimAccess& e : log) {
@@ -333,11 +327,9 @@ class Sweep {
       EXPECT_EQ(instance.free(), 0);
       EXPECT_EQ(simHandleCount(board.get()), 0);
     }
-    // The countdown counts every logged access, or (boards before the host's own
-    // parameters were counted) every access but those.
+    // The countdown counts every logged access, the host's own parameters included.
     const int n = k - 1;
-    EXPECT_TRUE(n == total || n == total - hostAccesses(clean))
-        << n << " accesses failed in turn, the clean set made " << total << ":\n" << describe(clean);
+    EXPECT_EQ(n, total) << "accesses failed in turn; the clean set made:\n" << describe(clean);
     EXPECT_EQ(expected.free(), 0);
     EXPECT_EQ(hapOpenHandleCount(), handlesBefore);
     counts->parameters += 1;
@@ -385,14 +377,12 @@ TEST(FaultSweep, StartUpYieldsAnInstanceWhateverAccessFails) {
     AppletLibrary& lib = test::applet(applet.name);
     const int handlesBefore = hapOpenHandleCount();
     std::string results;
-    int total = 0, hosts = 0;
+    int total = 0;
     {
       Board board;
       Instance instance(lib, board);
       ASSERT_TRUE(instance.ok());
-      const std::vector<SimAccess> clean = board.log();
-      total = static_cast<int>(clean.size());
-      hosts = hostAccesses(clean);
+      total = static_cast<int>(board.log().size());
       results = answers(instance, applet.ports, false);
     }
     int k = 1;
@@ -411,7 +401,7 @@ TEST(FaultSweep, StartUpYieldsAnInstanceWhateverAccessFails) {
       EXPECT_EQ(simHandleCount(board.get()), 0);
     }
     const int n = k - 1;
-    EXPECT_TRUE(n == total || n == total - hosts) << n << " of " << total;
+    EXPECT_EQ(n, total) << "accesses failed in turn";
     EXPECT_EQ(hapOpenHandleCount(), handlesBefore);
     Counts counts;
     counts.accesses = counts.faults = n;
@@ -438,7 +428,7 @@ TEST(FaultSweep, ALoadWhoseAccessesFailAppliesTheRestAndRoundTrips) {
       ASSERT_EQ(sweep.lib->Fg_saveConfig(instance.ref(), file.c_str()), 0);
     }
     std::string results;
-    int total = 0, hosts = 0;
+    int total = 0;
     {
       Board board;
       Instance instance(sweep.lib, board);
@@ -447,7 +437,6 @@ TEST(FaultSweep, ALoadWhoseAccessesFailAppliesTheRestAndRoundTrips) {
       ASSERT_EQ(sweep.lib->Fg_loadConfig(instance.ref(), file.c_str()), 0);
       const std::vector<SimAccess> clean = board.log();
       total = static_cast<int>(clean.size());
-      hosts = hostAccesses(clean);
     }
     Counts counts;
     int k = 1;
@@ -479,7 +468,7 @@ TEST(FaultSweep, ALoadWhoseAccessesFailAppliesTheRestAndRoundTrips) {
       EXPECT_EQ(simHandleCount(board.get()), 0);
     }
     const int n = k - 1;
-    EXPECT_TRUE(n == total || n == total - hosts) << n << " of " << total;
+    EXPECT_EQ(n, total) << "accesses failed in turn";
     EXPECT_EQ(hapOpenHandleCount(), handlesBefore);
     counts.accesses = counts.faults = n;
     report("Load", applet, counts);
