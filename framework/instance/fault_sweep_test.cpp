@@ -118,8 +118,32 @@ const std::vector<ValueRow> kAcquisitionRows = {
     {"FG_MISSING_CAMERA_FRAME_RESPONSE_CLEAR", 1, {}},
     {"FG_TRIGGER_OUTPUT_EVENT_SELECT", 1, {}},
 };
-// Selfcheck's rows arrive with its parameters.
-const std::vector<ValueRow> kSelfcheckRows = {};
+// One row per writable parameter of the test applet; each differs from its default.
+const std::vector<ValueRow> kSelfcheckRows = {
+    {"FG_OUTPUT_SELECT", 258, {}},
+    {"FG_WIDTH", 512, {}},
+    {"FG_HEIGHT", 480, {}},
+    {"FG_DMA_PERFORMANCE_OUTPUT_MODE", 2, {}},
+    {"FG_DMA_PERFORMANCE_FRAMERATE", 250.5, {}},
+    {"FG_CAMERA_PORT", 1, {}},
+    {"FG_TRIGGERCAMERA_OUT_SELECT", 1, {}},
+    {"FG_CLHS_TRIGGER_PULSE_MESSAGE", 23, {}},
+    {"FG_FORMAT", 3, {}},
+    {"FG_ENABLE_RAM0", 0, {}},
+    {"FG_ENABLE_RAM1", 0, {}},
+    {"FG_ENABLE_RAM2", 0, {}},
+    {"FG_ENABLE_RAM3", 0, {}},
+    {"FG_INJECT_ERRORS_RAM0", 1, {}},
+    {"FG_INJECT_ERRORS_RAM1", 1, {}},
+    {"FG_INJECT_ERRORS_RAM2", 1, {}},
+    {"FG_INJECT_ERRORS_RAM3", 1, {}},
+    {"FG_GPO", 170, {}},
+    {"FG_FRONT_GPO", 5, {}},
+    {"FG_LED_MODE", 1, {}},
+    {"FG_LED_PATTERN", 9, {}},
+    {"FG_GENERATE_TEST_EVENT", 1, {}},
+    {"FG_TIMEOUT", 5000, {}},
+};
 
 // Gets an applet answers from working copies of registers it wrote. A fresh instance
 // on a board that received the same writes keeps its own copies, so these gets are
