@@ -8,7 +8,10 @@
 //   is the previous one, a value computed from registers is what the design holds.
 //   Values an applet keeps as working copies of registers it wrote (the camera
 //   simulator's geometry and rates) are checked against those registers instead.
-// - Start-up yields an instance whatever access fails, and every get answers.
+// - Start-up yields an instance whatever access fails, and every get answers; also
+//   with direct register and design access switched on.
+// - A direct register ("DRA_") or design parameter ("DDSA_") set returns the injected
+//   code, leaves it as the last error and changes nothing.
 // - A load returns 0 with last error 0 (failures of its sets are dropped), every get
 //   answers, and the instance's saved file loads back into it unchanged (but for one
 //   rule of the simulator's frame rate mode, see onlyTheFrameRateModesRateDiffers).
@@ -395,41 +398,130 @@ TEST(FaultSweep, AFailedAccessOfASetIsReportedAndLeavesWhatTheDesignHolds) {
   }
 }
 
+// Start-up as it is, and with direct register and design access switched on.
+struct Switches {
+  const char* what;
+  const char* value;  // of ORCA_ENABLE_DRA and ORCA_ENABLE_DDSA; null: unset
+};
+const Switches kSwitches[] = {{"Start-up", nullptr}, {"Start-up with direct access", "1"}};
+
 TEST(FaultSweep, StartUpYieldsAnInstanceWhateverAccessFails) {
+  for (const Switches& switches : kSwitches) {
+    SCOPED_TRACE(switches.what);
+    ScopedEnvironment dra("ORCA_ENABLE_DRA", switches.value), ddsa("ORCA_ENABLE_DDSA", switches.value);
+    for (const SweepApplet& applet : kApplets) {
+      SCOPED_TRACE(applet.name);
+      AppletLibrary& lib = test::applet(applet.name);
+      const int handlesBefore = hapOpenHandleCount();
+      std::string results;
+      int total = 0;
+      {
+        Board board;
+        Instance instance(lib, board);
+        ASSERT_TRUE(instance.ok());
+        total = static_cast<int>(board.log().size());
+        results = answers(instance, applet.ports, false);
+      }
+      int k = 1;
+      for (;; ++k) {
+        ASSERT_LE(k, total + 1);
+        Board board;
+        simFailAccessNumber(board.get(), k, kInjected);
+        Instance instance(lib, board);
+        simClearFaults(board.get());
+        if (!injectedIn(board.log())) break;
+        ASSERT_TRUE(instance.ok()) << "access " << k << " failed and start-up gave no instance";
+        const std::string after = answers(instance, applet.ports, false);
+        EXPECT_TRUE(after == results) << "access " << k << " failed; gets answer differently:\n"
+                                      << lineDifference(results, after);
+        EXPECT_EQ(instance.free(), 0);
+        EXPECT_EQ(simHandleCount(board.get()), 0);
+      }
+      const int n = k - 1;
+      EXPECT_EQ(n, total) << "accesses failed in turn";
+      EXPECT_EQ(hapOpenHandleCount(), handlesBefore);
+      Counts counts;
+      counts.accesses = counts.faults = n;
+      report(switches.what, applet, counts);
+    }
+  }
+}
+
+// A writable 32-bit or enumeration entry of port 0 whose name begins with the prefix
+// ("DRA_", "DDSA_"), and the name of the register or design parameter behind it.
+struct DirectEntry {
+  int id = 0;
+  std::string target;
+};
+
+void findDirectEntry(const ParameterRecord* category, const std::string& prefix, DirectEntry* out) {
+  for (int i = 0; i < category->u.c.count && out->id == 0; ++i) {
+    const ParameterRecord* r = category->u.c.children[i];
+    if (r->type == metadata::kCategory) {
+      findDirectEntry(r, prefix, out);
+    } else if ((r->type == 1 || r->type == 3) && (r->access & 2) && r->parameterName &&
+               std::string(r->parameterName).rfind(prefix, 0) == 0) {
+      out->id = r->id;
+      out->target = std::string(r->parameterName).substr(prefix.size());
+    }
+  }
+}
+
+// With direct access switched on, a raw register write ("DRA_") and a design parameter
+// write ("DDSA_"), each failed at every access in turn: the set returns the injected
+// code, which is also the last error, and the register or design parameter keeps its
+// value.
+TEST(FaultSweep, ADirectAccessSetReportsTheFailedAccessAndChangesNothing) {
+  ScopedEnvironment dra("ORCA_ENABLE_DRA", "1"), ddsa("ORCA_ENABLE_DDSA", "1");
   for (const SweepApplet& applet : kApplets) {
     SCOPED_TRACE(applet.name);
     AppletLibrary& lib = test::applet(applet.name);
-    const int handlesBefore = hapOpenHandleCount();
-    std::string results;
-    int total = 0;
-    {
-      Board board;
-      Instance instance(lib, board);
-      ASSERT_TRUE(instance.ok());
-      total = static_cast<int>(board.log().size());
-      results = answers(instance, applet.ports, false);
-    }
-    int k = 1;
-    for (;; ++k) {
-      ASSERT_LE(k, total + 1);
-      Board board;
-      simFailAccessNumber(board.get(), k, kInjected);
-      Instance instance(lib, board);
-      simClearFaults(board.get());
-      if (!injectedIn(board.log())) break;
-      ASSERT_TRUE(instance.ok()) << "access " << k << " failed and start-up gave no instance";
-      const std::string after = answers(instance, applet.ports, false);
-      EXPECT_TRUE(after == results) << "access " << k << " failed; gets answer differently:\n"
-                                    << lineDifference(results, after);
-      EXPECT_EQ(instance.free(), 0);
-      EXPECT_EQ(simHandleCount(board.get()), 0);
-    }
-    const int n = k - 1;
-    EXPECT_EQ(n, total) << "accesses failed in turn";
-    EXPECT_EQ(hapOpenHandleCount(), handlesBefore);
     Counts counts;
-    counts.accesses = counts.faults = n;
-    report("Start-up", applet, counts);
+    for (const std::string prefix : {"DRA_", "DDSA_"}) {
+      SCOPED_TRACE(prefix);
+      DirectEntry entry;
+      {
+        Board board;
+        Instance instance(lib, board);
+        ASSERT_TRUE(instance.ok());
+        for (const ParameterRecord* top : topLevel(instance, 0)) findDirectEntry(top, prefix, &entry);
+      }
+      ASSERT_NE(entry.id, 0) << "no writable " << prefix << " entry";
+      int total = -1;
+      for (int k = 0;; ++k) {  // k = 0: the clean set, which counts the accesses
+        ASSERT_LE(k, total + 1);
+        SCOPED_TRACE(entry.target + ", access " + std::to_string(k) + " failed");
+        Board board;
+        Instance instance(lib, board);
+        ASSERT_TRUE(instance.ok());
+        const std::uint64_t before = board.peek(entry.target);
+        std::uint32_t value = before == 0 ? 1 : 0;
+        board.clearLog();
+        if (k > 0) simFailAccessNumber(board.get(), k, kInjected);
+        const int result = lib->Fg_setParameterWithType(instance.ref(), entry.id, &value, 0, 2);
+        const int lastError = instance.lastError();
+        simClearFaults(board.get());
+        const std::vector<SimAccess> log = board.log();
+        if (!injectedIn(log)) {
+          EXPECT_EQ(result, 0);
+          EXPECT_EQ(lastError, 0);
+          EXPECT_EQ(board.peek(entry.target), value);
+          if (k == 0) {
+            total = static_cast<int>(log.size());
+            continue;
+          }
+          EXPECT_EQ(k - 1, total) << "accesses failed in turn";
+          counts.parameters += 1;
+          counts.accesses += total;
+          counts.faults += total;
+          break;
+        }
+        EXPECT_EQ(result, kInjected) << describe(log);
+        EXPECT_EQ(lastError, kInjected);
+        EXPECT_EQ(board.peek(entry.target), before);
+      }
+    }
+    report("Direct access", applet, counts);
   }
 }
 
