@@ -1,8 +1,10 @@
-// Fuzz target: the description XML after random sets. The input picks an applet and a
-// sequence of sets (parameter, port, value); afterwards, on every port:
+// Fuzz target: the description XML after random sets. The input picks an applet, its
+// direct access (none, design access, or register and design access) and a sequence
+// of sets (parameter or "DDSA_" entry, port, value); afterwards, on every port:
 // - the size query and the filled buffer agree, and one byte less is refused;
 // - the document is well-formed (libxml2, where the build has it) and every <Min>,
 //   <Max>, <Inc> and <Value> is a finite number, with Min <= Max;
+// - no "DRA_" entry appears in it;
 // - every get answers as it does on a fresh instance (same results).
 #include <cmath>
 #include <cstddef>
@@ -19,6 +21,7 @@
 #endif
 
 #include "../../fuzz/harness.h"
+#include "../../tests/support/info_records.h"
 
 namespace {
 
@@ -35,12 +38,29 @@ constexpr double kDoubles[] = {0.0, -0.0, 1e-300, 0.1, 0.5, 1.0, 2.0, 10.0, 1000
                                std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::max(),
                                std::numeric_limits<double>::denorm_min()};
 
-void set(Instance& instance, const AppletRow& applet, Input& in) {
+// ORCA_ENABLE_DRA and ORCA_ENABLE_DDSA for each choice of direct access (null: unset).
+const char* const kDirectAccess[][2] = {{nullptr, nullptr}, {nullptr, "1"}, {"1", "1"}};
+
+// The identifiers of the port's "DDSA_" entries, which the enumeration by index leaves out.
+void designEntries(const orca::test::ParameterRecord* category, std::vector<int>* out) {
+  for (int i = 0; i < category->u.c.count; ++i) {
+    const orca::test::ParameterRecord* r = category->u.c.children[i];
+    if (r->type == orca::metadata::kCategory) designEntries(r, out);
+    else if (r->parameterName && std::strncmp(r->parameterName, "DDSA_", 5) == 0) out->push_back(r->id);
+  }
+}
+
+void set(Instance& instance, const AppletRow& applet, const std::vector<int>& design, Input& in) {
   const auto& lib = instance.exports();
   const int count = lib.Fg_getNrOfParameter(instance.ref());
   if (count <= 0) return;
-  const int index = static_cast<int>((in.byte() | in.byte() << 8) % count);
-  const int id = lib.Fg_getParameterId(instance.ref(), index);
+  int id = 0;
+  if (!design.empty() && in.byte() % 4 == 0) {
+    id = design[in.byte() % design.size()];
+  } else {
+    const int index = static_cast<int>((in.byte() | in.byte() << 8) % count);
+    id = lib.Fg_getParameterId(instance.ref(), index);
+  }
   const unsigned port = in.byte() % (applet.ports + 1);  // one port past the last as well
   unsigned char value[8] = {};
   switch (in.byte() % 4) {
@@ -87,6 +107,7 @@ void checkDocument(Instance& instance, int port) {
   ORCA_FUZZ_CHECK(result == 0 && exact == length, "the document does not fit its own size");
   ORCA_FUZZ_CHECK(std::strlen(buffer.data()) + 1 == length, "length is not the text length plus 1");
   const std::string xml(buffer.data());
+  ORCA_FUZZ_CHECK(xml.find("DRA_") == std::string::npos, "a register access entry in the document");
 
 #if defined(ORCA_FUZZ_HAVE_LIBXML2)
   xmlDocPtr document = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "parameters.xml", nullptr,
@@ -109,17 +130,23 @@ void checkDocument(Instance& instance, int port) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
   const auto& rows = orca::fuzz::applets();
-  const AppletRow& applet = rows[in.byte() % rows.size()];
+  const std::uint8_t first = in.byte();
+  const AppletRow& applet = rows[first % rows.size()];
+  const std::size_t direct = first / rows.size() % std::size(kDirectAccess);
   auto& library = orca::fuzz::library(applet);
 
   static std::map<std::string, std::string> freshResults;
   Board board;
+  orca::test::ScopedEnvironment dra("ORCA_ENABLE_DRA", kDirectAccess[direct][0]);
+  orca::test::ScopedEnvironment ddsa("ORCA_ENABLE_DDSA", kDirectAccess[direct][1]);
   Instance instance(library, board);
   ORCA_FUZZ_CHECK(instance.ok(), "start-up failed with " + std::to_string(instance.startError()));
-  std::string& fresh = freshResults[applet.name];
+  std::string& fresh = freshResults[applet.name + std::to_string(direct)];
   if (fresh.empty()) fresh = orca::fuzz::results(instance, applet);
+  std::vector<int> design;
+  for (const auto* top : orca::test::topLevel(instance, 0)) designEntries(top, &design);
 
-  for (int n = 0; n < 64 && !in.empty(); ++n) set(instance, applet, in);
+  for (int n = 0; n < 64 && !in.empty(); ++n) set(instance, applet, design, in);
   for (unsigned port = 0; port < applet.ports; ++port) checkDocument(instance, static_cast<int>(port));
   const std::string after = orca::fuzz::results(instance, applet);
   ORCA_FUZZ_CHECK(after == fresh, "gets answer differently after the sets:\n" + orca::test::lineDifference(fresh, after));
