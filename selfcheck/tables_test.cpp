@@ -8,6 +8,7 @@
 
 #include "../platform/bitrun/hap_format.h"
 #include "../tests/support/environment.h"
+#include "../tests/support/golden_file.h"
 #include "../tests/support/info_records.h"
 #include "param_ids.h"
 #include "selfcheck_test.h"

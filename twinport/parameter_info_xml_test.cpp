@@ -9,6 +9,7 @@
 
 #include "../tests/support/applet_test.h"
 #include "../tests/support/environment.h"
+#include "../tests/support/golden_file.h"
 #include "../tests/support/info_records.h"
 
 namespace orca::test {

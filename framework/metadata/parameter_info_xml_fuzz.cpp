@@ -3,7 +3,8 @@
 // of sets (parameter or "DDSA_" entry, port, value); afterwards, on every port:
 // - the size query and the filled buffer agree, and one byte less is refused;
 // - the document is well-formed (libxml2, where the build has it) and every <Min>,
-//   <Max>, <Inc> and <Value> is a finite number, with Min <= Max;
+//   <Max>, <Inc> and <Value> is a finite number, with Min <= Max (but for the
+//   counters' all-ones maximum, written -1);
 // - no "DRA_" entry appears in it;
 // - every get answers as it does on a fresh instance (same results).
 #include <cmath>
@@ -121,8 +122,10 @@ void checkDocument(Instance& instance, int port) {
   // Each Integer and Float node has one Min and one Max, in this order.
   const std::vector<std::string> mins = elements(xml, "Min"), maxs = elements(xml, "Max");
   ORCA_FUZZ_CHECK(mins.size() == maxs.size(), "Min and Max counts differ");
+  // Selfcheck's RAM counters publish the all-ones maximum of an unsigned 32-bit count as -1.
   for (std::size_t i = 0; i < mins.size(); ++i)
-    ORCA_FUZZ_CHECK(number(mins[i]) <= number(maxs[i]), "Min " + mins[i] + " > Max " + maxs[i]);
+    ORCA_FUZZ_CHECK(number(mins[i]) <= number(maxs[i]) || (mins[i] == "0" && maxs[i] == "-1"),
+                    "Min " + mins[i] + " > Max " + maxs[i]);
 }
 
 }  // namespace

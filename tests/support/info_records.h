@@ -3,8 +3,6 @@
 // the description XML.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -47,11 +45,5 @@ std::vector<std::string> dumpRecords(Instance& instance, int port);
 // The port's description document through the size query; `result` receives the
 // first failing call's code (0 when both succeed).
 std::string xmlDocument(Instance& instance, int port, int* result = nullptr);
-
-// A document compared with its reviewed copy in the file `golden`. On a difference the
-// document is written to `actualFile` (beside the test, for a diff) and the first
-// differing byte and its line are reported.
-::testing::AssertionResult matchesGoldenFile(const std::string& document, const std::string& golden,
-                                             const std::string& actualFile);
 
 }  // namespace orca::test
