@@ -5,7 +5,7 @@
 set -eu
 packages="cmake ninja-build g++ googletest nlohmann-json3-dev libcli11-dev libstb-dev"
 if [ "${1:-}" != "minimal" ]; then
-  packages="$packages libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 libxml2-utils locales-all pkg-config libaravis-dev libusb-1.0-0-dev"
+  packages="$packages libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 libxml2-utils locales-all pkg-config libaravis-dev libusb-1.0-0-dev clang libclang-rt-14-dev libxml2-dev"
 fi
 missing=""
 for p in $packages; do

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds every configuration and runs every test: Linux, Linux with ASan+UBSan,
-# Linux with TSan, and the Windows x64 build under Wine. Ends with each run's summary.
+# Linux with TSan, and the Windows x64 build under Wine; then a bounded run of every
+# fuzz target (clang, libFuzzer, ASan+UBSan; scripts/fuzz.sh). Ends with each run's summary.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-debian.sh" || exit 1
@@ -32,6 +33,18 @@ for config in linux asan tsan windows; do
   summary="$summary\n$config: ${result:-no test summary}"
 done
 if [ -n "${WINEPREFIX:-}" ]; then "$root/scripts/wine-run" --stop || true; fi
+# About 20 s per target keeps CI within its budget; scripts/fuzz.sh --long runs longer.
+echo "=== fuzz: build and bounded runs"
+fuzzlog="$root/build/fuzz.log"
+mkdir -p "$root/build"
+if FUZZ_SECONDS=${FUZZ_SECONDS:-20} "$root/scripts/fuzz.sh" >"$fuzzlog" 2>&1; then
+  fuzzresult="all targets passed"
+else
+  fuzzresult="FAILED (see build/fuzz.log)"
+  status=1
+fi
+sed -n '/=== fuzz summary/,$p' "$fuzzlog"
+summary="$summary\nfuzz: $fuzzresult"
 echo "=== summary"
 printf "%b\n" "$summary"
 exit $status

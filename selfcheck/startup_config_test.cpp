@@ -207,6 +207,33 @@ TEST_F(SelfcheckConfiguration, RefusedValuesKeepTheValuesInEffect) {
   EXPECT_EQ(instance->getInt(FG_CAMSTATUS), 1u);
 }
 
+// A number beyond the 32-bit range is out of range for its parameter: it must not wrap
+// around into a value the handler accepts (2^32 + 1 is not a height of 1).
+TEST_F(SelfcheckConfiguration, NumbersBeyondThirtyTwoBitsDoNotWrapAround) {
+  ASSERT_EQ(instance->set(FG_HEIGHT, 480), 0);
+  ASSERT_EQ(instance->set(FG_LED_PATTERN, 5), 0);
+  ASSERT_EQ(save("full.mcf"), 0);
+  const struct {
+    int id;
+    const char* saved;
+    const char* inFile;  // wraps to an accepted value
+    std::uint32_t kept;
+  } rows[] = {
+      {FG_HEIGHT, "FG_HEIGHT=480;", "FG_HEIGHT=4294967297;", 480},                        // 1
+      {FG_LED_PATTERN, "FG_LED_PATTERN=5;", "FG_LED_PATTERN=4294967299;", 5},             // 3
+      {FG_OUTPUT_SELECT, "FG_OUTPUT_SELECT=257;", "FG_OUTPUT_SELECT=-4294967040;", 257},  // 256
+      {FG_TIMEOUT, "FG_TIMEOUT=1000000;", "FG_TIMEOUT=4294967896;", 1000000},             // 600
+  };
+  std::string text = readTextFile("full.mcf");
+  for (const auto& row : rows) text = edited(text, row.saved, row.inFile);
+  writeFile("wide.mcf", text);
+  EXPECT_EQ(load("wide.mcf"), 0);
+  for (const auto& row : rows) EXPECT_EQ(instance->getInt(row.id), row.kept) << row.inFile;
+  EXPECT_EQ(board.peek(P0 + "Height"), 480u);
+  EXPECT_EQ(board.peek(P1 + "IO_LEDPattern"), 5u);
+  EXPECT_EQ(board.peek("Device1_Process0_Implementation_TranslateOutputSelect_Value"), 257u);
+}
+
 TEST_F(SelfcheckConfiguration, NumbersUseAPointUnderADecimalCommaLocale) {
   const char* current = std::setlocale(LC_ALL, nullptr);
   const std::string previous = current ? current : "C";

@@ -8,6 +8,7 @@
 
 #include "../platform/bitrun/hap_format.h"
 #include "../tests/support/environment.h"
+#include "../tests/support/golden_file.h"
 #include "../tests/support/info_records.h"
 #include "param_ids.h"
 #include "selfcheck_test.h"
@@ -247,6 +248,14 @@ TEST_F(SelfcheckTables, DescriptionDocument) {
   EXPECT_EQ(xml.find("FG_TRANSFER_LEN"), std::string::npos);
   for (const char* category : {"TestMode", "ImageDimension", "DMAPerformance", "RAMTest", "UserLED", "Miscellaneous"})
     EXPECT_NE(xml.find(std::string("<pFeature>") + category + "</pFeature>"), std::string::npos) << category;
+}
+
+// The whole document, compared with the reviewed copy: the categories newest first,
+// each feature's register and node, the category tree last. A difference leaves the
+// new document beside the test for a diff.
+TEST_F(SelfcheckTables, DescriptionDocumentMatchesTheGoldenFile) {
+  EXPECT_TRUE(matchesGoldenFile(xmlDocument(*instance, 0), std::string(ORCA_SELFCHECK_TESTDATA) + "/Selfcheck_port0.xml",
+                                "Selfcheck_port0.actual.xml"));
 }
 
 // The two public event names next to the design's own.

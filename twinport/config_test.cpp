@@ -14,6 +14,7 @@
 namespace {
 
 using namespace orca::acquisition;
+using orca::test::lines;
 using orca::test::readTextFile;
 using orca::test::ScratchDirectory;
 using orca::test::writeFile;
@@ -22,17 +23,6 @@ class TwinportConfiguration : public orca::test::TwinportTest {
  protected:
   int save(const char* path) { return library()->Fg_saveConfig(instance->ref(), path); }
   int load(const char* path) { return library()->Fg_loadConfig(instance->ref(), path); }
-  static std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      out.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    return out;
-  }
   // Every register of the design with its value, by name.
   static std::vector<std::string> registers(const orca::test::Board& b) {
     std::string image = orca::test::readFile(orca::test::joinPath(orca::test::binaryDirectory(), "Twinport.hap"));

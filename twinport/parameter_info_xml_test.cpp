@@ -9,6 +9,7 @@
 
 #include "../tests/support/applet_test.h"
 #include "../tests/support/environment.h"
+#include "../tests/support/golden_file.h"
 #include "../tests/support/info_records.h"
 
 namespace orca::test {
@@ -243,17 +244,8 @@ TEST_F(TwinportTest, DocumentsResolveAsANodeMap) {
 // The whole port 0 document as built, compared with the reviewed copy. A difference
 // leaves the new document beside the test for a diff.
 TEST_F(TwinportXmlAsBuilt, PortZeroDocumentMatchesTheGoldenFile) {
-  const std::string golden = readFile(std::string(ORCA_TWINPORT_TESTDATA) + "/Twinport_port0.xml");
-  ASSERT_FALSE(golden.empty()) << "golden file missing";
-  const std::string xml = xmlDocument(*instance, 0);
-  if (xml != golden) {
-    writeFile("Twinport_port0.actual.xml", xml);
-    std::size_t at = 0;
-    while (at < xml.size() && at < golden.size() && xml[at] == golden[at]) ++at;
-    FAIL() << "the document differs from the golden file from byte " << at << " on (line "
-           << std::count(xml.begin(), xml.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1
-           << "); it was written to Twinport_port0.actual.xml";
-  }
+  EXPECT_TRUE(matchesGoldenFile(xmlDocument(*instance, 0), std::string(ORCA_TWINPORT_TESTDATA) + "/Twinport_port0.xml",
+                                "Twinport_port0.actual.xml"));
 }
 
 }  // namespace

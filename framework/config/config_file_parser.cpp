@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "../instance/errors.h"
@@ -258,7 +259,13 @@ int Fg_ConfigFileParser::getIntValue(const char* text, int* out) const {
   if (*text == '+' || *text == '-') return 0;  // one sign only, as the C conversions read
   long long magnitude = 0;
   auto r = std::from_chars(text, text + std::strlen(text), magnitude);
-  if (r.ec == std::errc()) *out = static_cast<int>(negative ? -magnitude : magnitude);
+  if (r.ec == std::errc::result_out_of_range) magnitude = std::numeric_limits<long long>::max();
+  else if (r.ec != std::errc()) return 0;
+  // A number beyond the int range saturates, as the C conversion of a 32-bit long does,
+  // instead of wrapping around into a value a handler would accept.
+  const long long value = negative ? -magnitude : magnitude;
+  constexpr long long kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+  *out = static_cast<int>(std::clamp(value, kLow, kHigh));
   return 0;
 }
 

@@ -156,6 +156,10 @@ TEST_F(ParserTest, NumberAtTheStartOfAValue) {
       {"12abc", 12, 12.0},  {" -7", -7, -7.0},  {"+3", 3, 3.0},    {"5.9", 5, 5.9},   {".5", 0, 0.5},
       {"1,5", 1, 1.0},      {"2.5e3;", 2, 2500.0}, {"", 0, 0.0}, {"x1", 0, 0.0},   {"--5", 0, 0.0},
       {"+-5", 0, 0.0},      {"-+5", 0, 0.0},
+      // Beyond the int range an integer saturates instead of wrapping around.
+      {"2147483647", 2147483647, 2147483647.0}, {"-2147483648", -2147483647 - 1, -2147483648.0},
+      {"4294967297", 2147483647, 4294967297.0}, {"-4294967040", -2147483647 - 1, -4294967040.0},
+      {"99999999999999999999", 2147483647, 1e20},
   };
   Fg_ConfigFileParser parser;
   for (const Case& c : cases) {
@@ -205,8 +209,8 @@ TEST_F(ParserTest, LongLinesAndForeignFilesStayInsideTheBuffers) {
   EXPECT_EQ(i, 7);
   std::string v = value(parser, "[Port A]", "FG_LONG");
   EXPECT_EQ(v.size(), 255u - std::string("FG_LONG='").size()) << "what fits in the 255-character line after the key";
-  EXPECT_EQ(parser.readPortInt(0, "FG_OVER", &i), 0) << "an overlong number reads as 0";
-  EXPECT_EQ(i, 0);
+  EXPECT_EQ(parser.readPortInt(0, "FG_OVER", &i), 0) << "an overlong number saturates";
+  EXPECT_EQ(i, 2147483647);
 
   std::string garbage;
   for (int k = 0; k < 5000; ++k) garbage += static_cast<char>((k * 37) % 256);

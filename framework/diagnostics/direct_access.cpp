@@ -94,7 +94,7 @@ int designAccessId(int handle) {
 }
 
 int registerAccessId(int address) {
-  if (address < 0 || address > errors::kDirectDesignBase - errors::kDirectRegisterBase) return 0;
+  if (address < 1 || address > errors::kDirectDesignBase - errors::kDirectRegisterBase) return 0;
   return address + errors::kDirectRegisterBase;
 }
 

@@ -32,7 +32,8 @@ using DesignAccessList = std::vector<DesignAccessEntry>;
 // (0, negative, or too large to stay in the design access range).
 int designAccessId(int handle);
 // The identifier of a register address, or 0 when the address lies outside the range
-// of direct register access (0 to 1000000).
+// of direct register access (1 to 1000000): identifier 1000000 is an ordinary one and
+// 1000001 on design access, so a register at address 0 or past 1000000 has none.
 int registerAccessId(int address);
 
 // The host's design parameter tree, walked breadth-first through every category's

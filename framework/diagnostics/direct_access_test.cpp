@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../../platform/bitrun/bitrun.h"
+#include "../../platform/bitrun/hap_format.h"
 #include "../../tests/support/applet_test.h"
 #include "../../tests/support/environment.h"
 #include "../../tests/support/info_records.h"
@@ -547,7 +549,8 @@ TEST(DirectAccessSwitch, AcceptsExactlyFourWordsAfterLowerCasing) {
 TEST(DirectAccessIdentifiers, StayInTheirRanges) {
   using orca::diagnostics::designAccessId;
   using orca::diagnostics::registerAccessId;
-  EXPECT_EQ(registerAccessId(0), 1000000);
+  EXPECT_EQ(registerAccessId(0), 0) << "1000000 is an ordinary identifier";
+  EXPECT_EQ(registerAccessId(1), 1000001);
   EXPECT_EQ(registerAccessId(0x1c60), 1000000 + 0x1c60);
   EXPECT_EQ(registerAccessId(1000000), 2000000) << "still a raw access";
   EXPECT_EQ(registerAccessId(1000001), 0) << "would be design item 1";
@@ -557,6 +560,50 @@ TEST(DirectAccessIdentifiers, StayInTheirRanges) {
   EXPECT_EQ(designAccessId(0), 0);
   EXPECT_EQ(designAccessId(-5), 0);
   EXPECT_EQ(designAccessId(2147483647), 0) << "no identifier past the int range";
+}
+
+// Registers at the edges of the address range, in a design of the test's own: only
+// addresses 1 to 1000000 have an identifier that routes to a raw access (1000000 is an
+// ordinary identifier, 2000001 and up design access), so only those are listed and
+// described, and every "DRA_" name that is listed reaches its register.
+TEST(DirectAccessAddresses, OnlyRegistersWithARawRouteAreListed) {
+  struct Edge {
+    const char* name;
+    int address;
+    bool listed;
+  } edges[] = {{"Edge_AtZero", 0, false},
+               {"Edge_AtOne", 1, true},
+               {"Edge_AtTop", 1000000, true},
+               {"Edge_PastTop", 1000001, false}};
+  std::string description = orca::test::installedDescription("Twinport") + "\n";
+  for (const Edge& e : edges) description += "register " + std::string(e.name) + " " + std::to_string(e.address) + " 32 rw\n";
+  Board board;
+  std::unique_ptr<Instance> instance;
+  {
+    orca::test::ScratchDirectory scratch("register_address_edges");
+    orca::test::writeFile(scratch.file("Twinport.hap"), orca::sim::buildImage(description));
+    ScopedEnvironment external("__ORCA_FORCE_EXTERNAL_HAP", "");
+    ScopedEnvironment dra("ORCA_ENABLE_DRA", "1");
+    instance = std::make_unique<Instance>(orca::test::applet("Twinport"), board);
+    ASSERT_TRUE(instance->ok()) << instance->startError();
+  }
+  const auto& x = instance->exports();
+  for (const Edge& e : edges) {
+    const std::string name = std::string("DRA_") + e.name;
+    EXPECT_EQ(x.Fg_getParameterIdByName(instance->ref(), name.c_str()), e.listed ? 1000000 + e.address : kInvalid) << name;
+    EXPECT_EQ(orca::test::findRecord(*instance, 0, 1000000 + e.address) != nullptr, e.listed) << name;
+  }
+  for (int i = 0; i < x.Fg_getNrOfParameter(instance->ref()); ++i) {
+    const std::string name = x.Fg_getParameterName(instance->ref(), i);
+    if (name.compare(0, 4, "DRA_") != 0) continue;
+    board.clearLog();
+    std::uint64_t value = 0;
+    EXPECT_EQ(x.Fg_getParameterWithType(instance->ref(), x.Fg_getParameterId(instance->ref(), i), &value, 0, 4), 0) << name;
+    const auto log = board.log();
+    ASSERT_EQ(log.size(), 1u) << name;
+    EXPECT_EQ(log[0].kind, SIM_ACCESS_RAW) << name;
+    EXPECT_EQ(std::string("DRA_") + log[0].name, name);
+  }
 }
 
 // A malformed host tree (a category that is its own child, a top-level chain that

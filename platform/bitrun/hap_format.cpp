@@ -108,6 +108,19 @@ bool parseAccess(const std::string& word, bool* writable) {
   return false;
 }
 
+// Blanks and line feeds only. Images are megabytes of padding and every start-up opens
+// one, so blocks of blanks are compared whole and only a differing block byte by byte.
+bool blankPadding(const char* bytes, std::size_t length) {
+  static const std::string blanks(4096, ' ');
+  for (std::size_t at = 0; at < length; at += blanks.size()) {
+    const std::size_t n = std::min(blanks.size(), length - at);
+    if (std::memcmp(bytes + at, blanks.data(), n) == 0) continue;
+    for (std::size_t i = at; i < at + n; ++i)
+      if (bytes[i] != ' ' && bytes[i] != '\n') return false;
+  }
+  return true;
+}
+
 bool isIntegerType(int type) { return type == 1 || type == 3 || type == 9 || type == 11 || type == 12; }
 
 // Register names and addresses are unique. Sorting finds repeats without a node per
@@ -281,8 +294,10 @@ bool parseImage(const void* image, std::size_t length, Design* design, std::stri
   std::size_t payloadStart = headerEnd + 1;
   if (payloadLength > length - payloadStart) { *error = "truncated image"; return false; }
   if (sha256Hex(bytes + payloadStart, payloadLength) != checksum) { *error = "checksum mismatch"; return false; }
-  for (std::size_t i = payloadStart + payloadLength; i < length; ++i)
-    if (bytes[i] != ' ' && bytes[i] != '\n') { *error = "damaged padding"; return false; }
+  if (!blankPadding(bytes + payloadStart + payloadLength, length - payloadStart - payloadLength)) {
+    *error = "damaged padding";
+    return false;
+  }
   return parseDesign(bytes + payloadStart, payloadLength, design, error);
 }
 

@@ -54,4 +54,26 @@ bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
 
 void removeFile(const std::string& path) { std::remove(path.c_str()); }
 
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return out;
+}
+
+std::string lineDifference(const std::string& expected, const std::string& actual) {
+  const std::vector<std::string> a = lines(expected), b = lines(actual);
+  std::string out;
+  for (std::size_t i = 0; i < a.size() || i < b.size(); ++i) {
+    const std::string left = i < a.size() ? a[i] : "(none)", right = i < b.size() ? b[i] : "(none)";
+    if (left != right) out += "  expected " + left + "\n  actual   " + right + "\n";
+  }
+  return out;
+}
+
 }  // namespace orca::test

@@ -38,6 +38,10 @@ std::string readFile(const std::string& path);
 // In text mode: line ends as the process sees them ("\n" on every platform).
 std::string readTextFile(const std::string& path);
 bool fileExists(const std::string& path);
+// The lines of a text (without their line feeds), and a report of the lines in which
+// two texts differ ("" when they are equal).
+std::vector<std::string> lines(const std::string& text);
+std::string lineDifference(const std::string& expected, const std::string& actual);
 void removeFile(const std::string& path);
 
 }  // namespace orca::test

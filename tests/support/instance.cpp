@@ -48,4 +48,25 @@ std::string Instance::getString(int id, unsigned port, int* result) {
   return buffer;
 }
 
+std::string answers(Instance& instance, unsigned ports, bool withValues) {
+  std::string out;
+  const auto& lib = instance.exports();
+  const int count = lib.Fg_getNrOfParameter(instance.ref());
+  for (int i = 0; i < count; ++i) {
+    const int id = lib.Fg_getParameterId(instance.ref(), i);
+    for (unsigned port = 0; port < ports; ++port) {
+      char buffer[4096] = {};
+      const int result = lib.Fg_getParameterWithType(instance.ref(), id, buffer, port, 4);
+      out += std::to_string(id) + "/" + std::to_string(port) + ": " + std::to_string(result);
+      if (result == 0 && withValues) {
+        std::uint64_t bits;
+        std::memcpy(&bits, buffer, sizeof bits);
+        out += " = " + std::to_string(bits) + " '" + std::string(buffer, strnlen(buffer, 64)) + "'";
+      }
+      out += "\n";
+    }
+  }
+  return out;
+}
+
 }  // namespace orca::test

@@ -38,4 +38,8 @@ class Instance {
   int error = 0;
 };
 
+// One line per enumerated parameter and port 0 .. ports - 1: the get's result and,
+// with values, what it filled in (the first 8 bytes as a number, and as text).
+std::string answers(Instance& instance, unsigned ports, bool withValues = true);
+
 }  // namespace orca::test
