@@ -1,7 +1,7 @@
 // The behaviour of an FPGA design on the simulated board: what it does with the values
 // the applet writes, what its result registers read, and the frames it sends to each
 // DMA channel. A model reads and writes the board's registers by name (resolved once to
-// addresses); the board's frame path (frame_path.h) carries its frames to the host.
+// addresses); the board's DMA channels (simulation.h) carry its frames to the host.
 // See README.md for the models of the three designs.
 #pragma once
 
