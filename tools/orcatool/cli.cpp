@@ -288,6 +288,9 @@ int runTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   app.add_option("--applet-dir", o.appletDir, "folder of the applet libraries (default: beside the tool, or the "
                                               "installed applet folder)");
 
+  const auto nameValue = [](const std::string& pair) {
+    return pair.find('=') == std::string::npos ? "NAME=VALUE expected" : "";
+  };
   CLI::App* demoCommand = app.add_subcommand("demo", "every applet: loads it, counts its exports, starts it");
   CLI::App* infoCommand = app.add_subcommand("info", "every Info item of an applet, without an instance");
   infoCommand->add_option("applet", o.applet, "Twinport, Widelane or Selfcheck")->required();
@@ -296,7 +299,7 @@ int runTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   openCommand->add_option("--flags", o.flags, "start-up flags of Std_entry");
   openCommand->add_option("--env", o.environment, "environment switch NAME=VALUE, set before start-up")
       ->allow_extra_args(false)
-      ->check([](const std::string& pair) { return pair.find('=') == std::string::npos ? "NAME=VALUE expected" : ""; });
+      ->check(nameValue);
   openCommand->add_flag("--trace", o.trace, "prints the register and host accesses of every command");
   openCommand->add_option("--script", o.script, "reads commands from FILE, one per line ('-': standard input)");
   openCommand->add_option("--inspect", o.inspect, "runs a copy of the applet in ./orcatool-inspect with FILE as its "
@@ -320,7 +323,7 @@ int runTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   acquireCommand->add_option("--dma", acquireOptions.dma, "DMA channel, also the port that --set addresses (default 0)");
   acquireCommand->add_option("--set", acquireOptions.settings, "parameter NAME=VALUE set before acquiring (repeatable)")
       ->allow_extra_args(false)
-      ->check([](const std::string& pair) { return pair.find('=') == std::string::npos ? "NAME=VALUE expected" : ""; });
+      ->check(nameValue);
   acquireCommand->add_flag("--camera", acquireOptions.camera, "leaves the camera simulator off (no camera is connected)");
   acquireCommand->add_option("--timeout", acquireOptions.timeout, "seconds of simulated time to wait for a frame "
                                                                   "(default 10)")
@@ -342,7 +345,7 @@ int runTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   selftestCommand->add_option("--preset", selftestOptions.presets, "preset reading REGISTER=VALUE of the board, such "
                                                                     "as Device1_Process0_BoardStatus_FpgaTemperature=97")
       ->allow_extra_args(false)
-      ->check([](const std::string& pair) { return pair.find('=') == std::string::npos ? "NAME=VALUE expected" : ""; });
+      ->check(nameValue);
   CLI::App* helpCommand = app.add_subcommand("help", "lists the commands; \"help COMMAND\" explains one");
   helpCommand->add_option("command", o.topic, "a command of orcatool or of open");
   // Set after the subcommands, which would inherit it; only open has these commands.
