@@ -33,11 +33,11 @@ for config in linux asan tsan windows; do
   summary="$summary\n$config: ${result:-no test summary}"
 done
 if [ -n "${WINEPREFIX:-}" ]; then "$root/scripts/wine-run" --stop || true; fi
-# About 20 s per target keeps CI within its budget; scripts/fuzz.sh --long runs longer.
+# About 30 s per target keeps CI within its budget; scripts/fuzz.sh --long runs longer.
 echo "=== fuzz: build and bounded runs"
 fuzzlog="$root/build/fuzz.log"
 mkdir -p "$root/build"
-if FUZZ_SECONDS=${FUZZ_SECONDS:-20} "$root/scripts/fuzz.sh" >"$fuzzlog" 2>&1; then
+if FUZZ_SECONDS=${FUZZ_SECONDS:-30} "$root/scripts/fuzz.sh" >"$fuzzlog" 2>&1; then
   fuzzresult="all targets passed"
 else
   fuzzresult="FAILED (see build/fuzz.log)"

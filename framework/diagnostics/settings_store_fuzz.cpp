@@ -23,10 +23,13 @@
 
 namespace {
 
+// The blanks a line is trimmed of, form feed and vertical tab included.
+const char* const kBlanks = " \t\r\n\f\v";
+
 std::string trim(const std::string& text) {
-  const std::size_t begin = text.find_first_not_of(" \t\r\n");
+  const std::size_t begin = text.find_first_not_of(kBlanks);
   if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+  return text.substr(begin, text.find_last_not_of(kBlanks) - begin + 1);
 }
 
 std::map<std::string, std::string> model(const std::string& text, std::set<std::string>* sections) {

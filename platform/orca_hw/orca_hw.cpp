@@ -579,6 +579,9 @@ int hwWriteRegister(void* handle, int address, std::uint64_t value) {
   std::lock_guard<std::mutex> lock(board->mutex);
   const std::string& name = nameAt(board, address);
   int result = injected(board, name, true, countdownStep(board));
+  // A register the design marks read-only refuses raw writes as it refuses typed ones.
+  auto reg = board->registers.find(address);
+  if (result == 0 && reg != board->registers.end() && !reg->second.writable) result = SIM_ERR_READ_ONLY;
   Slot incoming;
   incoming.bits = value;
   if (result == 0) {

@@ -54,6 +54,10 @@ TEST_F(SimBoardTest, HostAndRawAccessShareOneStore) {
   ASSERT_EQ(simHostRegisterRead(board.get(), 0x120, text, 6, 0), 0);
   EXPECT_STREQ(text, "board");
   EXPECT_EQ(simHostRegisterWrite(board.get(), 0x108, &v, 2, 0), SIM_ERR_READ_ONLY);
+  EXPECT_EQ(hwWriteRegister(board.get(), 0x108, 9), SIM_ERR_READ_ONLY);
+  std::uint64_t status = 0;
+  ASSERT_EQ(hwReadRegister(board.get(), 0x108, &status), 0);
+  EXPECT_EQ(status, 3u);
   EXPECT_EQ(simHostRegisterRead(board.get(), 0x100, &v, 7, 0), SIM_ERR_BAD_TYPE);
   EXPECT_EQ(hwWriteRegister(nullptr, 0x100, 1), SIM_ERR_BAD_BOARD);
 }

@@ -198,10 +198,10 @@ class Writer {
     std::string description = perPort(descriptions);
     out << (description.empty() ? "No description." : prose(description)) << "\n\n";
 
-    const params::ParamSpec* spec = session.declaration(id);
-    if (spec && spec->note) out << "Note: " << prose(spec->note) << "\n\n";
+    const params::ParamSpec* declared = session.declaration(id);
+    if (declared && declared->note) out << "Note: " << prose(declared->note) << "\n\n";
     std::string access = listed["access"].is_null() ? "unknown" : listed["access"].get<std::string>();
-    if (spec && spec->hostAnswered) access += ", answered by the host";
+    if (declared && declared->hostAnswered) access += ", answered by the host";
 
     out << "| Property | Value |\n|---|---|\n";
     if (!displays.empty()) out << "| Display name | " << perPort(displays) << " |\n";

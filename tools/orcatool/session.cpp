@@ -419,8 +419,8 @@ Session::Target Session::resolve(const std::string& what) {
 Session::Form Session::formOf(int id, const std::string& hint) {
   const ParameterRecord* r = nullptr;
   for (unsigned port = 0; port < 4 && !r; ++port) r = record(port, id);
-  if (const params::ParamSpec* spec = declaration(id)) {
-    switch (spec->form) {
+  if (const params::ParamSpec* declared = declaration(id)) {
+    switch (declared->form) {
       case params::Form::Double: return Form::Double;
       case params::Form::UInt64: return Form::UInt64;
       case params::Form::String: return Form::String;
@@ -514,8 +514,8 @@ Json Session::list() {
     if (id == errors::kInvalidParameter) id = recordIdentifier(parameterName);
     Json form = formName(formOf(id, ""));
     Json access = nullptr;
-    if (const params::ParamSpec* spec = declaration(id)) {
-      access = spec->access == params::Access::ReadOnly ? "read-only" : "read/write";
+    if (const params::ParamSpec* declared = declaration(id)) {
+      access = declared->access == params::Access::ReadOnly ? "read-only" : "read/write";
     } else {
       for (unsigned port = 0; port < 4 && access.is_null(); ++port)
         if (const ParameterRecord* r = record(port, id)) access = (r->access & 2) ? "read/write" : "read-only";
