@@ -576,7 +576,7 @@ TEST(FaultSweep, ALoadWhoseAccessesFailAppliesTheRestAndRoundTrips) {
       ASSERT_EQ(sweep.lib->Fg_saveConfig(instance.ref(), "saved.mcf"), 0);
       ASSERT_EQ(sweep.lib->Fg_loadConfig(instance.ref(), "saved.mcf"), 0);
       ASSERT_EQ(sweep.lib->Fg_saveConfig(instance.ref(), "again.mcf"), 0);
-      const std::string saved = readFile("saved.mcf"), again = readFile("again.mcf");
+      const std::string saved = readTextFile("saved.mcf"), again = readTextFile("again.mcf");
       if (saved != again && onlyTheFrameRateModesRateDiffers(saved, again)) ++counts.currentFrameRate;
       else EXPECT_TRUE(saved == again) << "access " << k << " failed; save, load, save differs:\n"
                                        << lineDifference(saved, again);

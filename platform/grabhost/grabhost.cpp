@@ -44,8 +44,6 @@ struct Dma {
   std::int64_t count = 0;
 };
 
-constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
-
 struct Host {
   std::uint32_t magic = kHandleMagic;
   SimBoard* board = nullptr;
@@ -414,6 +412,8 @@ void* Fg_getParameterInfo(void* handle, int port) {
 #endif
 
 #if !defined(GRABHOST_WITHOUT_ACQUISITION)
+constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+
 int Fg_getAppletId(void* handle, void*) {
   Host* host = valid(handle);
   if (!host) return HOST_ERR_FAILED;
