@@ -322,6 +322,7 @@ int runTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       ->check(CLI::IsMember({"png", "pgm"}));
   acquireCommand->add_option("--dma", acquireOptions.dma, "DMA channel, also the port that --set addresses (default 0)");
   acquireCommand->add_option("--set", acquireOptions.settings, "parameter NAME=VALUE set before acquiring (repeatable)")
+      ->option_text("NAME=VALUE")
       ->allow_extra_args(false)
       ->check(nameValue);
   acquireCommand->add_flag("--camera", acquireOptions.camera, "leaves the camera simulator off (no camera is connected)");
@@ -336,14 +337,17 @@ int runTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       ->option_text("MODULE[:ERRORS]")
       ->allow_extra_args(false);
   selftestCommand->add_option("--broken-gpi", selftestOptions.brokenGpi, "preset fault: GPI LINE (0 to 7) reads 0")
+      ->option_text("LINE")
       ->check(CLI::Range(0u, 7u))
       ->allow_extra_args(false);
   selftestCommand->add_option("--broken-front-gpi", selftestOptions.brokenFrontGpi,
                               "preset fault: front GPI LINE (0 or 1) reads 0")
+      ->option_text("LINE")
       ->check(CLI::Range(0u, 1u))
       ->allow_extra_args(false);
   selftestCommand->add_option("--preset", selftestOptions.presets, "preset reading REGISTER=VALUE of the board, such "
                                                                     "as Device1_Process0_BoardStatus_FpgaTemperature=97")
+      ->option_text("REGISTER=VALUE")
       ->allow_extra_args(false)
       ->check(nameValue);
   CLI::App* helpCommand = app.add_subcommand("help", "lists the commands; \"help COMMAND\" explains one");
