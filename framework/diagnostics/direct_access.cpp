@@ -145,8 +145,9 @@ const ParameterRecord* DesignTree::parentOf(const ParameterRecord* record) const
 
 std::vector<std::string> enabledNames(const SettingsStore& settings, const std::string& section) {
   std::vector<std::string> names;
+  // A key holding a NUL byte would reach the host cut short, naming something else.
   for (auto& [key, value] : settings.section(section))
-    if (enablesAccess(value)) names.push_back(key);
+    if (enablesAccess(value) && key.find('\0') == std::string::npos) names.push_back(key);
   return names;
 }
 

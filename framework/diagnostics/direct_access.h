@@ -60,7 +60,7 @@ class DesignTree {
   std::unordered_map<int, const metadata::ParameterRecord*> byHandle;
 };
 
-// The enabled keys of `section`, in the store's order.
+// The enabled keys of `section`, in the store's order; a key holding a NUL byte is none.
 std::vector<std::string> enabledNames(const SettingsStore& settings, const std::string& section);
 
 // A register of the design as the runtime describes it; the name is the runtime's.

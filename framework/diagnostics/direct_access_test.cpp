@@ -431,6 +431,9 @@ TEST_P(DirectAccess, SettingsFileBesideTheLibrary) {
       orca::test::readFile(orca::test::joinPath(orca::test::binaryDirectory(), os::pluginFileName(applet.c_str())));
   orca::test::writeFile(scratch.file(os::pluginFileName(applet.c_str())), original);
   orca::test::writeFile(scratch.file(os::pluginFileName("Renamed")), original);
+  // A key holding a NUL byte names nothing, although the text before the NUL names a
+  // design item.
+  static const char kNulInKey[] = "Device1_Process0\0_Info_Label = yes\n";
   const std::string settings =
       "# design access by section\n"
       "[Other]\n"
@@ -442,7 +445,8 @@ TEST_P(DirectAccess, SettingsFileBesideTheLibrary) {
       "Device1_Process0_Statistics_ByteCount = enabled\n"
       "Device1_Process0_Statistics_Mode = yes = no\n"
       "device1_process0_statistics_mode = yes\n"
-      "No_Such_Parameter = on\n"
+      "No_Such_Parameter = on\n" +
+      std::string(kNulInKey, sizeof kNulInKey - 1) +
       "[]\n"
       "Device1_Process0_Control_Reset = On\n";
   orca::test::writeFile(scratch.file("inspect.conf"), settings);

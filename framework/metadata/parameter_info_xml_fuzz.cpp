@@ -63,7 +63,8 @@ void set(Instance& instance, const AppletRow& applet, const std::vector<int>& de
     id = lib.Fg_getParameterId(instance.ref(), index);
   }
   const unsigned port = in.byte() % (applet.ports + 1);  // one port past the last as well
-  unsigned char value[8] = {};
+  // Eight value bytes and a NUL after them: a set with the text type code reads a C string.
+  unsigned char value[16] = {};
   switch (in.byte() % 4) {
     case 0: { std::uint32_t v = in.u32(); std::memcpy(value, &v, sizeof v); break; }
     case 1: { std::uint64_t v = in.u64(); std::memcpy(value, &v, sizeof v); break; }
