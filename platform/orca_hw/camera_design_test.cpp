@@ -17,9 +17,9 @@ namespace {
 using namespace orca::acquisition;
 using orca::test::Acquisition;
 using orca::test::Frame;
+using orca::test::kMillisecond;
+using orca::test::kSecond;
 
-constexpr std::int64_t kMillisecond = 1000000;  // nanoseconds
-constexpr std::int64_t kSecond = 1000 * kMillisecond;
 // The simulator's frame period after start-up: 10 frames per second as 1024 lines of
 // 12207 clocks of 8 ns.
 constexpr std::int64_t kFramePeriod = 12207LL * 1024 * 8;

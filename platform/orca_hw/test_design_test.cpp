@@ -16,9 +16,9 @@ namespace {
 using namespace orca::selfcheck;
 using orca::test::Acquisition;
 using orca::test::Frame;
+using orca::test::kMillisecond;
+using orca::test::kSecond;
 
-constexpr std::int64_t kMillisecond = 1000000;  // nanoseconds
-constexpr std::int64_t kSecond = 1000 * kMillisecond;
 const int kErrorCount[] = {FG_ERROR_COUNT_RAM0, FG_ERROR_COUNT_RAM1, FG_ERROR_COUNT_RAM2, FG_ERROR_COUNT_RAM3};
 const int kImageCount[] = {FG_IMAGE_COUNT_RAM0, FG_IMAGE_COUNT_RAM1, FG_IMAGE_COUNT_RAM2, FG_IMAGE_COUNT_RAM3};
 

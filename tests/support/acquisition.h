@@ -10,6 +10,10 @@
 
 namespace orca::test {
 
+// Simulated time, in the board's nanoseconds.
+constexpr std::int64_t kMillisecond = 1000000;
+constexpr std::int64_t kSecond = 1000 * kMillisecond;
+
 struct Frame {
   int result = 0;  // of the copy
   SimFrameInfo info{};
